@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "swarm/Particle.h"
+
+// A particle swarm that searches a cube for a place close to a heavily weighted target.
+// It computes in double and stores 32-bit floats; where a value becomes a float is fixed,
+// so that every build and every machine produces the same numbers.
+class CSwarm {
+public:
+    static constexpr std::int32_t kDefaultParticleCount = 200;
+    static constexpr std::int32_t kDefaultDimensions = 3;
+    static constexpr std::int32_t kDefaultTargetCount = 30;
+    static constexpr float kDefaultSpaceSize = 2.0f;
+
+    // Draws nothing and makes no particles or targets: that is Reset's job.
+    CSwarm(std::int32_t particleCount = kDefaultParticleCount,
+           std::int32_t dimensions = kDefaultDimensions,
+           std::int32_t targetCount = kDefaultTargetCount,
+           float spaceSize = kDefaultSpaceSize);
+
+    // A new random start, continuing the generator's sequence.
+    void Reset();
+
+    // One iteration: score every particle, choose the guide, move every particle.
+    // A swarm without particles or targets (one that was never reset) has nothing to score
+    // and no guide to follow; Step then leaves it untouched and draws nothing.
+    void Step();
+
+    // The cost measure, exposed for the tests that pin down its rounding.
+    float DistanceToTarget(const Particle& particle, const FloatVector& target) const;
+    void EvaluateParticle(Particle& particle) const;
+    void MoveParticle(Particle& particle) const;
+
+    std::vector<Particle> m_particles;
+    const std::int32_t m_particleCount;
+    const std::int32_t m_dimensions;
+    const std::int32_t m_targetCount;
+    const float m_spaceSize;
+    std::vector<FloatVector> m_targets;  // coordinates, then the weight as the last element
+    FloatVector m_globalBest;            // position of the particle the last Step chose
+    std::int32_t m_iteration = 0;        // Steps since the last Reset
+
+    // Index of the particle whose stored fitness is lowest, the last of equals winning.
+    // Moving leaves fitness alone, so after a Step this names the guide that Step chose.
+    // Needs at least one particle.
+    std::size_t ChooseGuide() const;
+};
