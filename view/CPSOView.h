@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+
+#include "glview/CGLView.h"
+#include "swarm/Swarm.h"
+
+// The program's one view: it owns a swarm and shows it in three dimensions (a wire cube, the
+// targets as translucent spheres labelled with their weight, the particles gliding from their
+// previous to their current positions, an iteration counter), and runs the animation clock
+// that steps the swarm. The toolbar's play, pause, stop, reset and rotate commands land here.
+class CPSOView : public CGLView {
+public:
+    // The animation plays exactly while this timer of the view's window exists.
+    static constexpr unsigned kAnimationTimer = 1;
+    static constexpr unsigned kAnimationPeriodMs = 50;
+
+    CPSOView();
+    ~CPSOView() override;
+
+    // The five animation commands, then whatever the base handles.
+    bool OnCmdMsg(unsigned id, platform::CommandState* state) override;
+    // Every timer message is a tick, whatever its id.
+    void OnTimer(unsigned id) override;
+
+    void OnPlay();
+    void OnPause();
+    void OnStop();
+    void OnReset();
+    void OnRotate();
+
+    // What the view shows, for the shell, tools and tests; only the view changes it.
+    const CSwarm& Swarm() const { return m_swarm; }
+    float Interp() const { return m_interp; }
+    float Angle() const { return m_angle; }
+    bool IsRotating() const { return m_rotate; }
+
+protected:
+    void SetupGL() override;
+    void RenderGL() override;
+    void SelectVideoMode(int& colourMode, int& depthMode, int& doubleBuffer) override;
+
+    // Each records one display list with the cube's edge as it is now.
+    void CreateTargetList();
+    void CreateParticleList();
+    void CreateBoxList();
+
+    CSwarm m_swarm;
+    float m_interp = 0.0f;        // 0: particles at previousPosition, 1: at position
+    float m_interpStep = 0.005f;  // added per tick; the wrap comes on the 201st
+    float m_angle = 0.0f;         // degrees about the vertical axis, 0 <= angle < 360
+    bool m_rotate = false;
+    std::uint32_t m_targetList = 0;
+    std::uint32_t m_particleList = 0;
+    std::uint32_t m_boxList = 0;
+};

@@ -1,0 +1,49 @@
+// The animation clock and the commands that start, stop and reset it.
+
+#include "view/CPSOView.h"
+
+void CPSOView::OnTimer(unsigned /*id*/)
+{
+    // Accumulated in single precision: 200 steps of 0.005 fall just short of 1, so the wrap
+    // and the swarm's iteration come on the 201st tick. The clock counts ticks, not time.
+    m_interp += m_interpStep;
+    if (m_interp >= 1.0f) {
+        m_interp = 0.0f;
+        // A swarm that was never reset (no pixel format, so no SetupGL) has nothing to step;
+        // Step leaves it alone and the clock simply runs on.
+        m_swarm.Step();
+    }
+    // Paint now rather than when the message loop gets round to it: one frame per tick.
+    if (platform::Window* window = GetWindow())
+        window->redrawNow();
+}
+
+void CPSOView::OnPlay()
+{
+    // Setting a running timer re-arms it: still one timer, same speed.
+    if (platform::Window* window = GetWindow())
+        window->setTimer(kAnimationTimer, kAnimationPeriodMs);
+}
+
+void CPSOView::OnPause()
+{
+    if (platform::Window* window = GetWindow())
+        window->killTimer(kAnimationTimer);
+}
+
+void CPSOView::OnStop()
+{
+    OnPause();
+    m_swarm.Reset();
+}
+
+void CPSOView::OnReset()
+{
+    // The timer is left as it is: a paused animation stays paused.
+    m_swarm.Reset();
+}
+
+void CPSOView::OnRotate()
+{
+    m_rotate = !m_rotate;
+}

@@ -1,0 +1,71 @@
+// Drawing one frame of the swarm view.
+
+#include <GL/gl.h>
+
+#include "view/CPSOView.h"
+#include "view/Labels.h"
+
+void CPSOView::RenderGL()
+{
+    const GLfloat e = m_swarm.m_spaceSize;
+
+    // One degree per drawn frame, not per tick; 360 itself is never drawn.
+    if (m_rotate)
+        m_angle += 1.0f;
+    if (m_angle >= 360.0f)
+        m_angle = 0.0f;
+
+    // Centre the cube, which spans 0 to e, on the origin and turn it about its vertical axis.
+    const GLfloat h = e * -0.5f;
+    glPushMatrix();
+    glRotatef(m_angle, 0.0f, 1.0f, 0.0f);
+    glTranslatef(h, h, h);
+
+    glCallList(m_boxList);
+
+    const GLfloat o = e * 0.01f;
+    for (const FloatVector& target : m_swarm.m_targets) {
+        if (target.size() < 4)  // three coordinates and the weight, or nothing to draw
+            continue;
+        const GLfloat x = target[0], y = target[1], z = target[2];
+        const GLfloat w = target.back();
+
+        glPushMatrix();
+        glTranslatef(x, y, z);
+        glScalef(w, w, w);
+        glCallList(m_targetList);
+        glPopMatrix();
+
+        // Text is unlit. The colour comes first: the raster position takes the current one.
+        // The label sits in the rotated frame, so it travels with its target.
+        glDisable(GL_LIGHTING);
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        glRasterPos3f(x + o, y + o, z);
+        DrawBitmapText(WeightLabel(w));
+        glEnable(GL_LIGHTING);
+    }
+
+    const GLfloat t = m_interp;
+    for (const Particle& particle : m_swarm.m_particles) {
+        const FloatVector& p = particle.position;
+        const FloatVector& q = particle.previousPosition;
+        if (p.size() < 3 || q.size() < 3)
+            continue;
+        glPushMatrix();
+        glTranslatef(p[0] * t + q[0] * (1.0f - t),
+                     p[1] * t + q[1] * (1.0f - t),
+                     p[2] * t + q[2] * (1.0f - t));
+        glCallList(m_particleList);
+        glPopMatrix();
+    }
+
+    glPopMatrix();
+
+    // The counter is anchored in the unrotated frame, at the cube's front lower-left corner
+    // as it stands at angle 0, so it does not turn with the scene.
+    glDisable(GL_LIGHTING);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glRasterPos3f(h, h, e * 0.5f);
+    DrawBitmapText(IterationLabel(m_swarm.m_iteration));
+    glEnable(GL_LIGHTING);
+}

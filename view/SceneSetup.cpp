@@ -1,0 +1,119 @@
+// The one-time GL set-up of the swarm view: lighting and blending, the font, the first swarm,
+// the animation timer and the three display lists every frame replays.
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include "view/CPSOView.h"
+
+namespace {
+
+// Spheres and cube are recorded once: the geometry never changes, only where it is drawn.
+constexpr GLint kSphereSlices = 16;
+constexpr GLint kSphereStacks = 10;
+
+// Records a sphere of the given radius, after its colour call, into a fresh list.
+template <class SetColour>
+std::uint32_t RecordSphere(double radius, SetColour setColour)
+{
+    const GLuint list = glGenLists(1);
+    if (list == 0)  // no context, or no names left: nothing to record into
+        return 0;
+    GLUquadric* quadric = gluNewQuadric();  // GLU's defaults: filled, smooth, outward normals
+    if (!quadric) {
+        glDeleteLists(list, 1);
+        return 0;
+    }
+    glNewList(list, GL_COMPILE);
+    setColour();
+    gluSphere(quadric, radius, kSphereSlices, kSphereStacks);
+    glEndList();
+    gluDeleteQuadric(quadric);
+    return list;
+}
+
+}  // namespace
+
+void CPSOView::SetupGL()
+{
+    glEnable(GL_DEPTH_TEST);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClearDepth(1.0);
+
+    // A directional light, set while the modelview matrix is the identity: it stays fixed
+    // to the viewer while the scene turns.
+    const GLfloat diffuse[] = {1.0f, 1.0f, 1.0f, 1.0f};
+    const GLfloat ambient[] = {0.3f, 0.3f, 0.3f, 1.0f};
+    const GLfloat direction[] = {1.0f, 1.0f, 1.0f, 0.0f};
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+    glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
+    glLightfv(GL_LIGHT0, GL_POSITION, direction);
+
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glShadeModel(GL_SMOOTH);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+
+    // Additive blending: overlapping translucent targets brighten rather than hide each other.
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glEnable(GL_BLEND);
+    // Each colour call then sets the ambient and diffuse material of what follows.
+    glEnable(GL_COLOR_MATERIAL);
+
+    CreateBitmapFont("Arial", 20, true, false);
+
+    m_swarm.Reset();
+
+    // The animation plays as soon as the view exists.
+    if (platform::Window* window = GetWindow())
+        window->setTimer(kAnimationTimer, kAnimationPeriodMs);
+
+    CreateTargetList();
+    CreateParticleList();
+    CreateBoxList();
+}
+
+void CPSOView::CreateTargetList()
+{
+    const double edge = m_swarm.m_spaceSize;
+    m_targetList = RecordSphere(edge * 0.02, [] { glColor4f(1.0f, 0.0f, 0.0f, 0.5f); });
+}
+
+void CPSOView::CreateParticleList()
+{
+    const double edge = m_swarm.m_spaceSize;
+    m_particleList = RecordSphere(edge * 0.005, [] { glColor3f(0.5f, 0.5f, 1.0f); });
+}
+
+void CPSOView::CreateBoxList()
+{
+    const GLfloat e = m_swarm.m_spaceSize;
+    m_boxList = glGenLists(1);
+    if (m_boxList == 0)
+        return;
+    glNewList(m_boxList, GL_COMPILE);
+    glColor4f(0.5f, 0.0f, 1.0f, 1.0f);
+    glBegin(GL_LINE_LOOP);  // the face at z = 0
+    glVertex3f(0, 0, 0);
+    glVertex3f(e, 0, 0);
+    glVertex3f(e, e, 0);
+    glVertex3f(0, e, 0);
+    glEnd();
+    glBegin(GL_LINE_LOOP);  // the face at z = e
+    glVertex3f(0, 0, e);
+    glVertex3f(e, 0, e);
+    glVertex3f(e, e, e);
+    glVertex3f(0, e, e);
+    glEnd();
+    glBegin(GL_LINES);  // the four edges that join them
+    glVertex3f(0, 0, 0);
+    glVertex3f(0, 0, e);
+    glVertex3f(0, e, 0);
+    glVertex3f(0, e, e);
+    glVertex3f(e, e, 0);
+    glVertex3f(e, e, e);
+    glVertex3f(e, 0, 0);
+    glVertex3f(e, 0, e);
+    glEnd();
+    glEndList();
+}
