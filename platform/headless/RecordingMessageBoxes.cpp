@@ -1,0 +1,27 @@
+#include "platform/headless/RecordingMessageBoxes.h"
+
+#include <cstdio>
+
+namespace platform::headless {
+
+RecordingMessageBoxes::RecordingMessageBoxes()
+    : m_previous(SetMessageBoxSink(
+          [this](const std::string& text, MessageIcon icon) { return show(text, icon); }))
+{
+}
+
+RecordingMessageBoxes::~RecordingMessageBoxes() { SetMessageBoxSink(std::move(m_previous)); }
+
+int RecordingMessageBoxes::show(const std::string& text, MessageIcon icon)
+{
+    m_boxes.push_back({text, icon});
+    if (!m_quiet)
+        std::fprintf(stderr, "[message box] %s\n", text.c_str());
+    if (m_whileOpen) {
+        const Box box = m_boxes.back();  // the action may show boxes of its own
+        m_whileOpen(box);
+    }
+    return IDOK;
+}
+
+}  // namespace platform::headless
