@@ -56,10 +56,14 @@ std::vector<PixelFormatEntry> EnumerateFormats()
     eglGetConfigs(display, configs.data(), count, &count);
     configs.resize(static_cast<std::size_t>(count));
 
-    // Plain pbuffer configs only: multisampled ones would read back blended edges, and
-    // read-back is what the tests look at.
+    // Plain pbuffer configs of at most 8 bits a channel, the 565 and 888 formats a window
+    // system offers; multisampled ones would read back blended edges, and read-back is what
+    // the tests look at.
     std::erase_if(configs, [&](EGLConfig c) {
         return !(Attribute(display, c, EGL_SURFACE_TYPE) & EGL_PBUFFER_BIT) ||
+               Attribute(display, c, EGL_RED_SIZE) > 8 ||
+               Attribute(display, c, EGL_GREEN_SIZE) > 8 ||
+               Attribute(display, c, EGL_BLUE_SIZE) > 8 ||
                !(Attribute(display, c, EGL_RENDERABLE_TYPE) & EGL_OPENGL_BIT) ||
                Attribute(display, c, EGL_COLOR_BUFFER_TYPE) != EGL_RGB_BUFFER ||
                Attribute(display, c, EGL_SAMPLES) != 0;
