@@ -34,12 +34,15 @@ bool UseFontBitmaps(platform::DeviceContext& dc, unsigned first, unsigned count,
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
     glPixelStorei(GL_UNPACK_LSB_FIRST, GL_FALSE);
     glPixelStorei(GL_UNPACK_SWAP_BYTES, GL_FALSE);
+    // An empty glyph (a space) still needs a bitmap pointer: Mesa records a null one as
+    // an allocation failure and raises GL_OUT_OF_MEMORY, which the next frame would report.
+    static const GLubyte kNoBits = 0;
     for (unsigned i = 0; i < count; ++i) {
         glNewList(listBase + i, GL_COMPILE);
         if (present[i]) {
             const auto& g = glyphs[i];
             glBitmap(g.width, g.height, g.originX, g.originY, g.advanceX, g.advanceY,
-                     g.bits.empty() ? nullptr : g.bits.data());
+                     g.bits.empty() ? &kNoBits : g.bits.data());
         }
         glEndList();
     }
