@@ -1,0 +1,53 @@
+#pragma once
+
+#include <bit>
+#include <cstdint>
+
+#include "swarm/Random.h"
+
+// The generator's sequence computed here, apart from swarm/Random.cpp, so that the tests
+// can say how many draws an operation took and make the next draw any value they need.
+
+inline std::uint32_t StateAfterDraws(std::uint32_t state, std::uint64_t draws)
+{
+    for (std::uint64_t n = 0; n < draws; ++n)
+        state = state * 214013u + 2531011u;
+    return state;
+}
+
+// A state from which the next draw is `draw` (0 to 32767).
+inline std::uint32_t StateBeforeDraw(int draw)
+{
+    // Invert the multiplier modulo 2^32 by Newton's iteration (it is odd, so it has an inverse).
+    std::uint32_t inverse = 214013u;
+    for (int i = 0; i < 5; ++i)
+        inverse *= 2u - 214013u * inverse;
+    const std::uint32_t next = static_cast<std::uint32_t>(draw) << 16;
+    return (next - 2531011u) * inverse;
+}
+
+inline std::uint32_t Bits(float value)
+{
+    return std::bit_cast<std::uint32_t>(value);
+}
+
+inline std::uint64_t Bits(double value)
+{
+    return std::bit_cast<std::uint64_t>(value);
+}
+
+// Puts the generator where a fresh process finds it, and back where it was afterwards, so
+// that tests do not depend on the order in which one process runs them.
+class FreshGenerator {
+public:
+    explicit FreshGenerator(std::uint32_t state = 1) : m_saved(RandomState())
+    {
+        SetRandomStateForTesting(state);
+    }
+    ~FreshGenerator() { SetRandomStateForTesting(m_saved); }
+    FreshGenerator(const FreshGenerator&) = delete;
+    FreshGenerator& operator=(const FreshGenerator&) = delete;
+
+private:
+    std::uint32_t m_saved;
+};

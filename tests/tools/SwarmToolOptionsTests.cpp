@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/zarvex-swarm/SwarmToolOptions.h"
+
+namespace {
+
+constexpr std::uint64_t kPlenty = std::uint64_t{1} << 50;
+using Action = SwarmToolCommand::Action;
+
+SwarmToolCommand Parse(std::vector<std::string_view> args, std::uint64_t budget = kPlenty)
+{
+    return ParseSwarmToolArguments(args, budget);
+}
+
+TEST(SwarmToolOptions, AcceptsEachOptionInBothSpellings)
+{
+    struct Case {
+        std::vector<std::string_view> args;
+        std::int32_t iterations, particles, targets;
+        float space;
+        TraceFormat format;
+    };
+    const Case cases[] = {
+        {{}, 10, 200, 30, 2.0f, TraceFormat::Csv},
+        {{"--iterations", "7"}, 7, 200, 30, 2.0f, TraceFormat::Csv},
+        {{"--iterations=7"}, 7, 200, 30, 2.0f, TraceFormat::Csv},
+        {{"--format", "summary"}, 10, 200, 30, 2.0f, TraceFormat::Summary},
+        {{"--format=summary", "--format=csv"}, 10, 200, 30, 2.0f, TraceFormat::Csv},
+        {{"--particles=5", "--targets", "3", "--space", "0.5"}, 10, 5, 3, 0.5f, TraceFormat::Csv},
+        {{"--space=1e3", "--particles", "2147483647"}, 10, 2147483647, 30, 1000.0f, TraceFormat::Csv},
+        {{"--space", "0.1"}, 10, 200, 30, 0.1f, TraceFormat::Csv},  // as a float, like the swarm keeps it
+        {{"--iterations=3", "--iterations", "4"}, 4, 200, 30, 2.0f, TraceFormat::Csv},
+    };
+    for (const Case& c : cases) {
+        const SwarmToolCommand command = Parse(c.args);
+        const std::string what = ::testing::PrintToString(c.args);
+        ASSERT_EQ(command.action, Action::Run) << what << ": " << command.error;
+        EXPECT_EQ(command.options.iterations, c.iterations) << what;
+        EXPECT_EQ(command.options.particles, c.particles) << what;
+        EXPECT_EQ(command.options.targets, c.targets) << what;
+        EXPECT_EQ(command.options.space, c.space) << what;
+        EXPECT_EQ(command.options.format, c.format) << what;
+    }
+}
+
+TEST(SwarmToolOptions, RefusesBadArgumentsWithOneLine)
+{
+    struct Case {
+        std::vector<std::string_view> args;
+        std::string_view mentions;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--bogus=3"}, "unknown option '--bogus'"},
+        {{"-x"}, "unexpected argument '-x'"},
+        {{"12"}, "unexpected argument '12'"},
+        {{"--iterations"}, "--iterations needs a value"},
+        {{"--iterations="}, "--iterations needs a whole number, not ''"},
+        {{"--iterations", "ten"}, "needs a whole number, not 'ten'"},
+        {{"--iterations", "1.5"}, "needs a whole number, not '1.5'"},
+        {{"--iterations", " 5"}, "needs a whole number"},
+        {{"--iterations", "5x"}, "needs a whole number"},
+        {{"--iterations", "0"}, "--iterations must be at least 1, not 0"},
+        {{"--particles", "0"}, "--particles must be at least 1"},
+        {{"--targets=-3"}, "--targets must be at least 1, not -3"},
+        {{"--particles", "-0005"}, "--particles must be at least 1"},
+        {{"--particles", "2147483648"}, "--particles 2147483648 is too large"},
+        {{"--iterations", "99999999999999999999999"}, "too large"},
+        {{"--space", "0"}, "--space must be greater than 0"},
+        {{"--space", "-1"}, "--space must be greater than 0"},
+        {{"--space", "1e-46"}, "--space must be greater than 0"},  // 0 as a float
+        {{"--space", "inf"}, "--space must be a finite number"},
+        {{"--space", "nan"}, "--space must be a finite number"},
+        {{"--space", "1e39"}, "--space must be a finite number"},  // overflows a float
+        {{"--space", "1e400"}, "--space 1e400 is out of range"},
+        {{"--space", "two"}, "--space needs a number, not 'two'"},
+        {{"--space", "0x10"}, "--space needs a number"},
+        {{"--format", "xml"}, "--format must be csv or summary, not 'xml'"},
+        {{"--format"}, "--format needs a value"},
+        {{"--help", "--bogus"}, "unknown option"},  // a bad argument is an error even with --help
+    };
+    for (const Case& c : cases) {
+        const SwarmToolCommand command = Parse(c.args);
+        const std::string what = ::testing::PrintToString(c.args);
+        ASSERT_EQ(command.action, Action::Fail) << what;
+        EXPECT_EQ(command.error.rfind("zarvex-swarm: ", 0), 0u) << command.error;
+        EXPECT_NE(command.error.find(c.mentions), std::string::npos) << what << ": " << command.error;
+        EXPECT_EQ(command.error.find('\n'), std::string::npos) << command.error;
+    }
+}
+
+TEST(SwarmToolOptions, RefusesASwarmLargerThanMemory)
+{
+    const std::uint64_t defaults = EstimateSwarmBytes(200, 30);
+    EXPECT_GT(defaults, 200u * 3u * 3u * sizeof(float));  // at least the coordinates themselves
+    EXPECT_GT(EstimateSwarmBytes(2000, 30), 9 * defaults);
+    EXPECT_GT(EstimateSwarmBytes(200, 3000), defaults);
+
+    const std::uint64_t gib = std::uint64_t{1} << 30;
+    const SwarmToolCommand tooMany = Parse({"--particles", "100000000"}, gib);
+    ASSERT_EQ(tooMany.action, Action::Fail);
+    EXPECT_NE(tooMany.error.find("100000000 particles and 30 targets need about"), std::string::npos)
+        << tooMany.error;
+    EXPECT_NE(tooMany.error.find("1024 MiB"), std::string::npos) << tooMany.error;
+    EXPECT_EQ(Parse({"--targets", "100000000"}, gib).action, Action::Fail);
+    EXPECT_EQ(Parse({"--particles", "100000"}, gib).action, Action::Run);
+    EXPECT_EQ(Parse({}, defaults).action, Action::Run);
+    EXPECT_EQ(Parse({}, defaults - 1).action, Action::Fail);
+}
+
+TEST(SwarmToolOptions, HelpNamesEveryOption)
+{
+    for (std::vector<std::string_view> args : {std::vector<std::string_view>{"--help"},
+                                               {"-h"},
+                                               {"--iterations", "3", "--help"}}) {
+        EXPECT_EQ(Parse(args).action, Action::ShowHelp) << ::testing::PrintToString(args);
+    }
+    const std::string help = SwarmToolHelp();
+    for (const char* word : {"--iterations", "--format", "csv", "summary", "--particles", "--targets",
+                             "--space", "--help", "iteration,particle,x,y,z,fitness,bestFitness,guide",
+                             "default 10", "default 200", "default 30", "(default 2)", "--option=value"})
+        EXPECT_NE(help.find(word), std::string::npos) << word;
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+#!/usr/bin/env python3
+"""End-to-end runs of the zarvex-swarm binary: exit statuses, the error line, help, and the
+two spellings of an option. Usage: check_cli.py TOOL"""
+
+import os
+import subprocess
+import sys
+
+
+def run(tool, args):
+    return subprocess.run([tool] + args, capture_output=True, text=True, check=False)
+
+
+def main(argv):
+    tool = argv[0]
+    failures = []
+
+    def check(condition, message):
+        if not condition:
+            failures.append(message)
+
+    bad = [
+        ['--bogus'],
+        ['--iterations', 'x'],
+        ['--iterations', '0'],
+        ['--particles=-1'],
+        ['--targets', '1.5'],
+        ['--space', '0'],
+        ['--space', 'inf'],
+        ['--format', 'json'],
+        ['stray'],
+        ['--iterations'],
+        # Both counts at the 32-bit limit would need hundreds of gigabytes.
+        ['--particles', '2147483647', '--targets', '2147483647'],
+    ]
+    for args in bad:
+        result = run(tool, args)
+        check(result.returncode == 2, '%s: exit status %d, not 2' % (args, result.returncode))
+        check(result.stdout == '', '%s: wrote to standard output: %r' % (args, result.stdout[:80]))
+        lines = result.stderr.split('\n')
+        check(len(lines) == 2 and lines[1] == '' and lines[0].startswith('zarvex-swarm: '),
+              '%s: error is not one line: %r' % (args, result.stderr))
+
+    result = run(tool, ['--help'])
+    check(result.returncode == 0 and result.stderr == '', '--help: status %d' % result.returncode)
+    for word in ['--iterations', '--format', '--particles', '--targets', '--space', '--help']:
+        check(word in result.stdout, '--help does not mention %s' % word)
+
+    spaced = run(tool, ['--iterations', '2', '--particles', '5', '--targets', '3', '--space', '4',
+                        '--format', 'csv'])
+    joined = run(tool, ['--iterations=2', '--particles=5', '--targets=3', '--space=4', '--format=csv'])
+    check(spaced.returncode == 0 and spaced.stdout == joined.stdout,
+          '"--opt N" and "--opt=N" give different output')
+    check(len(spaced.stdout.splitlines()) == 1 + 2 * 5, 'expected a header and 10 rows')
+
+    default = run(tool, [])
+    check(default.returncode == 0 and len(default.stdout.splitlines()) == 1 + 10 * 200,
+          'the defaults should give a header and 10 x 200 rows')
+
+    if os.path.exists('/dev/full'):
+        with open('/dev/full', 'w') as full:
+            result = subprocess.run([tool], stdout=full, stderr=subprocess.PIPE, text=True,
+                                    check=False)
+        check(result.returncode == 1 and result.stderr.startswith('zarvex-swarm: '),
+              'a failed write gave status %d: %r' % (result.returncode, result.stderr))
+
+    for message in failures:
+        print(message)
+    print('%d problems' % len(failures))
+    return 1 if failures else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv[1:]))

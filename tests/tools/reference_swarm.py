@@ -1,0 +1,186 @@
+#!/usr/bin/env python3
+"""An independent model of the swarm and of zarvex-swarm's output, for checking the tool.
+
+Written from the written rules of the model, not from the C++: Python floats are IEEE doubles,
+and f32() rounds a double to the nearest 32-bit float, ties to even, as the model does wherever
+it stores a float or names a float(...) conversion.
+
+Run it with the same options as zarvex-swarm and it prints what the tool should print.
+"""
+
+import math
+import struct
+import sys
+
+FLOAT_MAX = struct.unpack('<f', bytes.fromhex('ffff7f7f'))[0]  # 3.4028234663852886e38
+K = 1.0 / 32767.0
+
+
+def f32(value):
+    """The nearest 32-bit float to a double, as a double."""
+    try:
+        return struct.unpack('<f', struct.pack('<f', value))[0]
+    except OverflowError:
+        # struct refuses a value whose rounding overflows; rounding to nearest gives infinity.
+        return math.copysign(math.inf, value)
+
+
+class Generator:
+    """The program's one linear congruential generator; its state starts at 1."""
+
+    def __init__(self, state=1):
+        self.state = state
+
+    def draw(self):
+        self.state = (self.state * 214013 + 2531011) % 2**32
+        return (self.state >> 16) & 0x7FFF
+
+    def unit(self):
+        return self.draw() * K
+
+
+class Particle:
+    def __init__(self):
+        self.position = []
+        self.fitness = FLOAT_MAX
+        self.best_position = []
+        self.best_fitness = FLOAT_MAX
+        self.previous_position = []
+
+
+class Swarm:
+    def __init__(self, generator, particles=200, dimensions=3, targets=30, space=2.0):
+        self.rng = generator
+        self.particle_count = particles
+        self.dimensions = dimensions
+        self.target_count = targets
+        self.space = f32(space)
+        self.particles = []
+        self.targets = []
+        self.global_best = []
+        self.iteration = 0
+
+    @staticmethod
+    def _resized(values, size):
+        return values[:size] + [0.0] * max(0, size - len(values))
+
+    def reset(self):
+        dims, space = self.dimensions, self.space
+        self.particles = self.particles[:self.particle_count]
+        while len(self.particles) < self.particle_count:
+            self.particles.append(Particle())
+        for p in self.particles:
+            p.fitness = FLOAT_MAX
+            p.best_fitness = FLOAT_MAX
+            p.position = self._resized(p.position, dims)
+            p.best_position = self._resized(p.best_position, dims)
+            for i in range(dims):
+                p.position[i] = f32((self.rng.draw() * K) * space)
+            p.previous_position = list(p.position)
+        self.targets = self.targets[:self.target_count]
+        while len(self.targets) < self.target_count:
+            self.targets.append([])
+        for t in range(len(self.targets)):
+            target = []
+            for _ in range(dims):
+                target.append(f32((self.rng.draw() * K) * space))
+            target.append(f32(self.rng.draw() * K))
+            self.targets[t] = target
+        self.iteration = 0
+
+    def distance(self, particle, target):
+        total = 0.0
+        for i in range(self.dimensions):
+            d = f32(particle.position[i] - target[i])
+            total += f32(d * d)
+        return f32(math.sqrt(total))
+
+    def evaluate(self, particle):
+        nearest = FLOAT_MAX
+        weight = None
+        for target in self.targets:
+            distance = self.distance(particle, target)
+            if distance < nearest:
+                nearest = distance
+                weight = target[-1]
+        numerator = nearest + 1.0
+        denominator = (weight * weight) if weight is not None else 0.0
+        # Python refuses to divide by zero; IEEE gives infinity for a positive numerator.
+        q = numerator / denominator if denominator != 0.0 else math.inf
+        particle.fitness = f32(q)
+        if q < particle.best_fitness:
+            particle.best_fitness = f32(q)
+            particle.best_position = list(particle.position)
+
+    def move(self, particle):
+        particle.previous_position = list(particle.position)
+        x, b, g = particle.position, particle.best_position, self.global_best
+        for i in range(self.dimensions):
+            c = f32(2.0 * (self.rng.draw() * K))
+            u = self.rng.draw() * K
+            cognitive = 2.0 * (u * (b[i] - x[i]))
+            social = (g[i] - x[i]) * c
+            x[i] = f32((cognitive + social) + x[i])
+
+    def step(self):
+        """One iteration; returns the index of the guide, or None for an empty swarm."""
+        if not self.particles or not self.targets:
+            return None
+        self.iteration += 1
+        for p in self.particles:
+            self.evaluate(p)
+        chosen = 0
+        for i in range(1, len(self.particles)):
+            if not self.particles[chosen].fitness < self.particles[i].fitness:
+                chosen = i
+        self.global_best = list(self.particles[chosen].position)
+        for p in self.particles:
+            self.move(p)
+        return chosen
+
+
+def fmt(value):
+    if math.isnan(value):
+        return 'nan'
+    return '%.9g' % value
+
+
+def trace_lines(iterations=10, output_format='csv', particles=200, targets=30, space=2.0):
+    swarm = Swarm(Generator(), particles=particles, targets=targets, space=space)
+    swarm.reset()
+    if output_format == 'csv':
+        yield 'iteration,particle,x,y,z,fitness,bestFitness,guide'
+    for _ in range(iterations):
+        guide = swarm.step()
+        if output_format == 'summary':
+            yield '%d %d' % (swarm.iteration, guide)
+            continue
+        for index, p in enumerate(swarm.particles):
+            fields = [str(swarm.iteration), str(index)]
+            fields += [fmt(v) for v in p.position[:3]]
+            fields += [fmt(p.fitness), fmt(p.best_fitness), str(guide)]
+            yield ','.join(fields)
+
+
+def parse(argv):
+    names = {'--iterations': int, '--format': str, '--particles': int, '--targets': int,
+             '--space': float}
+    options = {}
+    args = list(argv)
+    while args:
+        arg = args.pop(0)
+        name, has_value, value = arg.partition('=')
+        if not has_value:
+            value = args.pop(0)
+        options[name[2:].replace('format', 'output_format')] = names[name](value)
+    return options
+
+
+def main(argv):
+    for line in trace_lines(**parse(argv)):
+        sys.stdout.write(line + '\n')
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv[1:]))

@@ -1,0 +1,65 @@
+// zarvex-swarm: runs the swarm model without a window and prints a trace of its Steps.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+#include <new>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+#include "swarm/Swarm.h"
+#include "tools/zarvex-swarm/SwarmToolOptions.h"
+#include "tools/zarvex-swarm/SwarmTrace.h"
+
+namespace {
+
+constexpr int kExitWriteFailed = 1;
+constexpr int kExitBadArguments = 2;
+
+std::uint64_t PhysicalMemory()
+{
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGE_SIZE);
+    if (pages <= 0 || pageSize <= 0)
+        return UINT64_MAX;  // unknown: let the allocator be the judge
+    return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const SwarmToolCommand command = ParseSwarmToolArguments(args, PhysicalMemory());
+    switch (command.action) {
+    case SwarmToolCommand::Action::Fail:
+        std::cerr << command.error << '\n';
+        return kExitBadArguments;
+    case SwarmToolCommand::Action::ShowHelp:
+        std::cout << SwarmToolHelp() << std::flush;
+        return std::cout ? 0 : kExitWriteFailed;
+    case SwarmToolCommand::Action::Run:
+        break;
+    }
+
+    std::ios::sync_with_stdio(false);
+    const SwarmToolOptions& options = command.options;
+    CSwarm swarm(options.particles, CSwarm::kDefaultDimensions, options.targets, options.space);
+    try {
+        swarm.Reset();
+    } catch (const std::bad_alloc&) {
+        // The estimate let the counts through, but the memory is not there after all;
+        // nothing has been written yet.
+        std::cerr << "zarvex-swarm: not enough memory for " << options.particles
+                  << " particles and " << options.targets << " targets\n";
+        return kExitBadArguments;
+    }
+
+    if (!WriteSwarmTrace(swarm, options.iterations, options.format, std::cout)) {
+        std::cerr << "zarvex-swarm: could not write the trace to standard output\n";
+        return kExitWriteFailed;
+    }
+    return 0;
+}
