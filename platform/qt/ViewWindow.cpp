@@ -155,9 +155,13 @@ bool ViewWindow::event(QEvent* event)
         offerCursor(ButtonMessage(static_cast<QMouseEvent&>(*event), false));
         break;
     case QEvent::PlatformSurface:
+        // The native window goes with its top-level's (a top-level widget being deleted
+        // destroys its windows before its children): that is where the view's window ends.
         if (static_cast<QPlatformSurfaceEvent&>(*event).surfaceEventType() ==
-            QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed)
+            QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed) {
+            destroyView();
             m_surface->releaseSurface();
+        }
         break;
     default:
         break;

@@ -25,7 +25,8 @@ public:
     // is detached again.
     bool createView(const CreateStruct& cs);
     // OnDestroy while the native window still exists, then the timers stop and the view is
-    // detached. Later calls do nothing.
+    // detached. Runs when the native window is about to be destroyed, or earlier when asked;
+    // later calls do nothing. A window once destroyed does not take its view back.
     void destroyView();
     bool hasView() const { return m_view != nullptr; }
 

@@ -3,6 +3,8 @@
 
 #include <QOpenGLContext>
 
+#include <algorithm>
+
 #include "RecordingView.h"
 #include "ViewHost.h"
 #include "platform/WindowClass.h"
@@ -99,8 +101,13 @@ TEST(ViewLifecycle, EveryResizeReachesOnSizeInDevicePixelsZeroIncluded)
     }
 }
 
-TEST(ViewLifecycle, OnDestroyRunsWhileTheWindowExistsThenTheViewIsDetached)
+// The shell loses a view both ways: the top-level window goes and takes the view's widget
+// with it (its native windows go first), or the view's widget alone is deleted.
+class ViewTeardown : public testing::TestWithParam<bool> {};
+
+TEST_P(ViewTeardown, OnDestroyRunsWhileTheWindowExistsThenTheViewIsDetached)
 {
+    const bool wholeTopLevel = GetParam();
     RecordingView view;
     ViewHost host;
     ASSERT_TRUE(host.create(view));
@@ -108,8 +115,10 @@ TEST(ViewLifecycle, OnDestroyRunsWhileTheWindowExistsThenTheViewIsDetached)
     host.window().setTimer(1, 10);
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.ticksOf(1) > 0; }, 2000));
 
-    // As the shell does it: the top-level window goes and takes the view's widget with it.
-    host.top.reset();
+    if (wholeTopLevel)
+        host.top.reset();
+    else
+        delete host.widget;
 
     ASSERT_FALSE(view.log.empty());
     EXPECT_EQ(view.log.back(), "OnDestroy");
@@ -121,7 +130,11 @@ TEST(ViewLifecycle, OnDestroyRunsWhileTheWindowExistsThenTheViewIsDetached)
     const int ticks = view.ticksOf(1);
     QTest::qWait(100);
     EXPECT_EQ(view.ticksOf(1), ticks);
+    EXPECT_EQ(std::count(view.log.begin(), view.log.end(), "OnDestroy"), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ViewTeardown, testing::Bool(),
+                         [](const auto& info) { return info.param ? "TopLevelDeleted" : "WidgetDeleted"; });
 
 TEST(ViewLifecycle, AnOwnedViewIsDeletedAfterItsOnDestroy)
 {
