@@ -1,0 +1,79 @@
+#include "app/CZarvexApp.h"
+
+#include <cstdlib>
+
+#include <QCoreApplication>
+
+#include "app/CAboutDialog.h"
+#include "app/CMainFrame.h"
+#include "app/CZarvexDoc.h"
+#include "app/FirstFrameReport.h"
+#include "app/Resources.h"
+#include "app/shell/CommandLineInfo.h"
+#include "app/shell/DocTemplate.h"
+#include "app/shell/FrameWnd.h"
+#include "app/shell/Ids.h"
+#include "app/shell/PlatformView.h"
+#include "view/CPSOView.h"
+#include "view/Commands.h"
+
+namespace {
+
+const platform::CommandEntry<CZarvexApp> kAppCommands[] = {
+    {shell::ID_APP_ABOUT, &CZarvexApp::OnAbout},
+};
+
+shell::ViewClass SwarmViewClass()
+{
+    // For start-up measurements: the view says on standard output when its first frame is
+    // drawn. Nothing else changes.
+    if (std::getenv(kFirstFrameReportVariable))
+        return shell::PlatformViewClass<FirstFrameReport<CPSOView>>();
+    return shell::PlatformViewClass<CPSOView>();
+}
+
+}  // namespace
+
+CZarvexApp::CZarvexApp() : shell::Application(QString::fromLatin1(kResourceRoot)) {}
+
+bool CZarvexApp::InitInstance()
+{
+    shell::Application::InitInstance();
+    QCoreApplication::setApplicationVersion(QStringLiteral(ZARVEX_VERSION));
+
+    SetRegistryKey(QStringLiteral("Local AppWizard-Generated Applications"));
+    LoadStdProfileSettings(4);
+
+    AddDocTemplate(std::make_unique<shell::SingleDocTemplate>(
+        IDR_MAINFRAME, [] { return std::make_unique<CZarvexDoc>(); },
+        [] { return std::make_unique<CMainFrame>(); }, SwarmViewClass()));
+
+    shell::CommandLineInfo cmdInfo;
+    ParseCommandLine(cmdInfo);
+    if (!ProcessShellCommand(cmdInfo))
+        return false;
+
+    shell::FrameWnd* mainWnd = GetMainWnd();
+    if (!mainWnd)
+        return false;
+    mainWnd->show();
+    mainWnd->update();
+    return true;
+}
+
+bool CZarvexApp::OnCmdMsg(unsigned id, platform::CommandState* state)
+{
+    return platform::DispatchCommand(*this, kAppCommands, id, state) ||
+           shell::Application::OnCmdMsg(id, state);
+}
+
+void CZarvexApp::OnAbout()
+{
+    if (shell::FrameWnd* mainWnd = GetMainWnd())
+        mainWnd->PostCommand(ID_PAUSE);
+    CAboutDialog aboutDlg;
+    aboutDlg.DoModal();
+    // Looked up again: the box's event loop ran everything else in the meantime.
+    if (shell::FrameWnd* mainWnd = GetMainWnd())
+        mainWnd->PostCommand(ID_PLAY);
+}

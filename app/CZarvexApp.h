@@ -1,0 +1,19 @@
+#pragma once
+
+#include "app/shell/Application.h"
+
+// The application: it sets the program up (settings, the document template that binds the
+// empty document, the main frame and the swarm view, the command line) and answers About.
+class CZarvexApp : public shell::Application {
+public:
+    CZarvexApp();
+    ~CZarvexApp() override = default;
+
+    bool InitInstance() override;
+    bool OnCmdMsg(unsigned id, platform::CommandState* state) override;
+
+    // Pauses the animation while the About box is open and plays it after, whatever it did
+    // before: both commands are posted, so the pause runs once the box's own event loop
+    // starts and the play once the main loop is back.
+    void OnAbout();
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace shell {
+
+class FrameWnd;
+
+// A bar docked in a frame (toolbar, status bar): the frame finds it by its child id to show
+// and hide it, and lets it bring its buttons and panes up to date when the program is idle.
+class ControlBar {
+public:
+    virtual ~ControlBar() = default;
+    virtual void OnUpdateCmdUI(FrameWnd& frame) = 0;
+};
+
+}  // namespace shell

@@ -1,0 +1,85 @@
+#include "app/shell/DocTemplate.h"
+
+#include "platform/MessageBox.h"
+#include "app/shell/Application.h"
+#include "app/shell/Document.h"
+#include "app/shell/FrameWnd.h"
+#include "app/shell/FrameworkStrings.h"
+#include "app/shell/Resources.h"
+
+namespace shell {
+
+SingleDocTemplate::SingleDocTemplate(unsigned resourceId, DocumentClass documentClass,
+                                     FrameClass frameClass, ViewClass viewClass)
+    : m_resourceId(resourceId),
+      m_documentClass(std::move(documentClass)),
+      m_frameClass(std::move(frameClass)),
+      m_viewClass(std::move(viewClass))
+{
+}
+
+SingleDocTemplate::~SingleDocTemplate()
+{
+    CloseAllDocuments();
+}
+
+QString SingleDocTemplate::GetDocString(DocStringIndex index) const
+{
+    if (!m_app)
+        return {};
+    return StringField(m_app->GetResources().String(m_resourceId).value_or(QString()), index);
+}
+
+void SingleDocTemplate::SetDefaultTitle(Document& document) const
+{
+    const QString name = GetDocString(docName);
+    document.SetTitle(name.isEmpty() ? QString::fromLatin1(kUntitled) : name);
+}
+
+Document* SingleDocTemplate::OpenDocumentFile(const QString& path)
+{
+    // One document at a time: this template never holds two.
+    if (m_document)
+        return nullptr;
+
+    std::unique_ptr<Document> document = m_documentClass ? m_documentClass() : nullptr;
+    std::unique_ptr<FrameWnd> frame;
+    if (document) {
+        document->SetApplication(m_app);
+        frame = m_frameClass ? m_frameClass() : nullptr;
+    }
+    if (!frame || !frame->LoadFrame(m_resourceId, m_app, {m_viewClass, document.get()})) {
+        frame.reset();
+        platform::ShowMessageBox(kFailedToCreateDocument, platform::MessageIcon::Exclamation);
+        return nullptr;
+    }
+
+    FrameWnd* frameWnd = frame.get();
+    document->SetTitleListener([frameWnd] { frameWnd->OnUpdateFrameTitle(); });
+    const bool ready = path.isEmpty() ? (SetDefaultTitle(*document), document->OnNewDocument())
+                                      : document->OnOpenDocument(path);
+    if (!ready) {
+        // The document has said why; the frame never showed.
+        if (m_app && m_app->GetMainWnd() == frameWnd)
+            m_app->SetMainWnd(nullptr);
+        return nullptr;
+    }
+    if (!path.isEmpty())
+        document->SetPathName(path);
+
+    m_document = std::move(document);
+    m_frame = std::move(frame);
+    m_frame->OnUpdateFrameTitle();
+    m_frame->show();
+    return m_document.get();
+}
+
+void SingleDocTemplate::CloseAllDocuments()
+{
+    if (m_app && m_frame && m_app->GetMainWnd() == m_frame.get())
+        m_app->SetMainWnd(nullptr);
+    m_frame.reset();
+    m_document.reset();
+}
+
+}  // namespace shell

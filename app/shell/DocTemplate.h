@@ -1,0 +1,58 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QString>
+
+#include "app/shell/HostedView.h"
+
+// A single-document template: it binds a document class, a frame class and a view class to
+// one resource id, and makes the one document with its frame and view.
+namespace shell {
+
+class Application;
+class Document;
+class FrameWnd;
+
+using DocumentClass = std::function<std::unique_ptr<Document>()>;
+using FrameClass = std::function<std::unique_ptr<FrameWnd>()>;
+
+class SingleDocTemplate {
+public:
+    // The fields of the resource's string, separated by "\n".
+    enum DocStringIndex {
+        windowTitle, docName, fileNewName, filterName, filterExt, regFileTypeId, regFileTypeName
+    };
+
+    SingleDocTemplate(unsigned resourceId, DocumentClass documentClass, FrameClass frameClass,
+                      ViewClass viewClass);
+    ~SingleDocTemplate();
+
+    // A new document (path empty) or one opened from the file, with its frame and view,
+    // the frame shown. Null after a failure, which has been reported to the user.
+    Document* OpenDocumentFile(const QString& path);
+    void CloseAllDocuments();
+
+    QString GetDocString(DocStringIndex index) const;
+    Document* GetDocument() const { return m_document.get(); }
+    FrameWnd* GetFrame() const { return m_frame.get(); }
+    unsigned ResourceId() const { return m_resourceId; }
+
+    // Set when the application adds the template.
+    void SetApplication(Application* app) { m_app = app; }
+
+private:
+    void SetDefaultTitle(Document& document) const;
+
+    unsigned m_resourceId;
+    DocumentClass m_documentClass;
+    FrameClass m_frameClass;
+    ViewClass m_viewClass;
+    Application* m_app = nullptr;
+    // The frame goes before the document it shows.
+    std::unique_ptr<Document> m_document;
+    std::unique_ptr<FrameWnd> m_frame;
+};
+
+}  // namespace shell
