@@ -1,6 +1,10 @@
 #include "swarm/Swarm.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstddef>
+#include <limits>
 
 #include "swarm/Random.h"
 
@@ -46,14 +50,128 @@ void CSwarm::Reset()
     m_iteration = 0;
 }
 
+namespace {
+
+// Squared distances as the model sums them, from one position to `count` targets whose
+// coordinates lie coordinate by coordinate (coordinate i of target t at [i * count + t]):
+// every difference and every square is a float, and each target's squares are added in
+// double, in coordinate order, from 0.0. Subtracting or multiplying two floats in float gives
+// exactly the float of the double result, because double carries more than twice float's
+// precision plus two bits, so rounding twice cannot differ from rounding once; done in float
+// the loop vectorises over the targets. Dims is the coordinate count where it is known when
+// compiling, which lets the compiler do that, or 0 to read `dims`.
+template <std::size_t Dims>
+void SquaredSums(const float* position, const float* coordinates, std::size_t count,
+                 std::size_t dims, double* sums)
+{
+    const std::size_t n = Dims != 0 ? Dims : dims;
+    for (std::size_t t = 0; t < count; ++t) {
+        double sum = 0.0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const float d = position[i] - coordinates[i * count + t];
+            sum += static_cast<double>(d * d);
+        }
+        sums[t] = sum;
+    }
+}
+
+float DistanceFromSquared(double sum)
+{
+    return static_cast<float>(std::sqrt(sum));
+}
+
+// The targets laid out for scoring, built once per Step: coordinate i of every target side by
+// side, so that the distances from one particle to all targets are computed together.
+class TargetTable {
+public:
+    TargetTable(const std::vector<FloatVector>& targets, std::size_t dims)
+        : m_count(targets.size()), m_dims(dims), m_coordinates(targets.size() * dims),
+          m_weights(targets.size()), m_sums(targets.size())
+    {
+        for (std::size_t t = 0; t < m_count; ++t) {
+            for (std::size_t i = 0; i < dims; ++i)
+                m_coordinates[i * m_count + t] = targets[t][i];
+            m_weights[t] = targets[t].back();  // the weight is always the last element
+        }
+    }
+
+    void Evaluate(Particle& particle);
+
+private:
+    std::size_t m_count;
+    std::size_t m_dims;
+    std::vector<float> m_coordinates;  // m_dims rows of m_count
+    std::vector<float> m_weights;
+    std::vector<double> m_sums;        // scratch: one squared distance per target
+};
+
+void TargetTable::Evaluate(Particle& particle)
+{
+    double* const sums = m_sums.data();
+    if (m_dims == 3)
+        SquaredSums<3>(particle.position.data(), m_coordinates.data(), m_count, 3, sums);
+    else
+        SquaredSums<0>(particle.position.data(), m_coordinates.data(), m_count, m_dims, sums);
+
+    // Taking the targets one by one, a later one winning only when its float distance is
+    // strictly less, chooses the first target at the least float distance. That distance is
+    // the rounded root of the least sum, since neither the root nor the rounding ever falls as
+    // the sum grows; a NaN sum, whose distance is never less, is passed over. Four running
+    // minima keep the loop free of branches and of one long chain of dependent steps.
+    constexpr double kNone = std::numeric_limits<double>::infinity();
+    double least[4] = {kNone, kNone, kNone, kNone};
+    std::size_t t = 0;
+    for (; t + 4 <= m_count; t += 4)
+        for (std::size_t k = 0; k < 4; ++k)
+            least[k] = sums[t + k] < least[k] ? sums[t + k] : least[k];
+    for (; t < m_count; ++t)
+        least[0] = sums[t] < least[0] ? sums[t] : least[0];
+    double leastSum = least[0];
+    for (std::size_t k = 1; k < 4; ++k)
+        leastSum = least[k] < leastSum ? least[k] : leastSum;
+
+    float nearest = DistanceFromSquared(leastSum);
+    double weight = 0.0;
+    if (nearest < kFloatMax) {
+        // Find the first target at that float distance. Only a sum whose root is at most
+        // halfway to the next float can round to `nearest`; the bound leaves room for the
+        // rounding of the double root and of the product, so that only roots need be taken.
+        // `nearest` is finite and not negative, so the next float up has the next bit pattern.
+        const float above = std::bit_cast<float>(std::bit_cast<std::uint32_t>(nearest) + 1u);
+        const double halfway = (static_cast<double>(nearest) + static_cast<double>(above)) / 2.0;
+        const double bound = halfway * halfway * (1.0 + 0x1p-40);
+        for (t = 0; t < m_count; ++t) {
+            if (sums[t] <= bound && DistanceFromSquared(sums[t]) == nearest) {
+                weight = m_weights[t];
+                break;
+            }
+        }
+    } else {
+        // No target nearer than the float maximum: the weight stays 0 and the cost infinite.
+        nearest = kFloatMax;
+    }
+
+    const double cost = (static_cast<double>(nearest) + 1.0) / (weight * weight);
+    particle.fitness = static_cast<float>(cost);
+    // The unrounded cost decides: it may beat bestFitness even where its float does not.
+    if (cost < static_cast<double>(particle.bestFitness)) {
+        particle.bestFitness = static_cast<float>(cost);
+        particle.bestPosition = particle.position;
+    }
+}
+
+}  // namespace
+
 void CSwarm::Step()
 {
     if (m_particles.empty() || m_targets.empty())
         return;
 
     ++m_iteration;
+    const auto dims = static_cast<std::size_t>(m_dimensions);
+    TargetTable targets(m_targets, dims);
     for (Particle& p : m_particles)
-        EvaluateParticle(p);
+        targets.Evaluate(p);
     m_globalBest = m_particles[ChooseGuide()].position;
     for (Particle& p : m_particles)
         MoveParticle(p);
@@ -72,34 +190,14 @@ std::size_t CSwarm::ChooseGuide() const
 float CSwarm::DistanceToTarget(const Particle& particle, const FloatVector& target) const
 {
     double sum = 0.0;
-    for (std::int32_t i = 0; i < m_dimensions; ++i) {
-        const float d = static_cast<float>(static_cast<double>(particle.position[i]) -
-                                           static_cast<double>(target[i]));
-        const float square = static_cast<float>(static_cast<double>(d) * d);
-        sum += square;
-    }
-    return static_cast<float>(std::sqrt(sum));
+    SquaredSums<0>(particle.position.data(), target.data(), 1,
+                   static_cast<std::size_t>(m_dimensions), &sum);
+    return DistanceFromSquared(sum);
 }
 
 void CSwarm::EvaluateParticle(Particle& particle) const
 {
-    float nearest = kFloatMax;
-    double weight = 0.0;
-    for (const FloatVector& target : m_targets) {
-        const float distance = DistanceToTarget(particle, target);
-        if (distance < nearest) {  // an equally near later target does not win
-            nearest = distance;
-            weight = target.back();
-        }
-    }
-
-    const double cost = (static_cast<double>(nearest) + 1.0) / (weight * weight);
-    particle.fitness = static_cast<float>(cost);
-    // The unrounded cost decides: it may beat bestFitness even where its float does not.
-    if (cost < static_cast<double>(particle.bestFitness)) {
-        particle.bestFitness = static_cast<float>(cost);
-        particle.bestPosition = particle.position;
-    }
+    TargetTable(m_targets, static_cast<std::size_t>(m_dimensions)).Evaluate(particle);
 }
 
 void CSwarm::MoveParticle(Particle& particle) const

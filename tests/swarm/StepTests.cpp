@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <limits>
 #include <vector>
 
@@ -160,6 +162,79 @@ TEST(SwarmEvaluate, CostAndPersonalBest)
             EXPECT_EQ(Bits(p.bestFitness), Bits(c.bestFitnessBefore)) << c.name;
         }
     }
+}
+
+// Step scores all targets at once; here every choice it makes is compared with the targets
+// taken one by one through DistanceToTarget, the first strictly nearest winning. Targets come
+// in groups: one place, copies of it one float step away on some axis (another squared sum,
+// often the same float distance) and exact copies, shuffled, each with its own weight, so that
+// a wrong choice among them changes the cost.
+TEST(SwarmEvaluate, ChoosesTheTargetThatTakingThemOneByOneChooses)
+{
+    std::mt19937 random(20240611);
+    std::uniform_real_distribution<float> place(0.0f, 2.0f);
+    std::uniform_real_distribution<float> weight(0.05f, 1.0f);
+    std::uniform_real_distribution<float> offset(-0.01f, 0.01f);
+    int tiesBetweenDifferentPlaces = 0;
+
+    for (std::int32_t dims : {0, 1, 2, 3, 4, 7}) {
+        std::vector<FloatVector> targets;
+        for (int group = 0; group < 8; ++group) {
+            FloatVector base;
+            for (std::int32_t i = 0; i < dims; ++i)
+                base.push_back(place(random));
+            for (int copy = 0; copy < 5; ++copy) {
+                FloatVector target = base;
+                if (copy % 2 == 1 && dims > 0) {
+                    float& c = target[random() % static_cast<unsigned>(dims)];
+                    c = std::nextafter(c, copy == 1 ? 3.0f : -1.0f);
+                }
+                target.push_back(weight(random));
+                targets.push_back(target);
+            }
+        }
+        std::shuffle(targets.begin(), targets.end(), random);
+        CSwarm swarm(1, dims, static_cast<std::int32_t>(targets.size()));
+        swarm.m_targets = targets;
+
+        for (int n = 0; n < 400; ++n) {
+            FloatVector position = targets[random() % targets.size()];
+            position.pop_back();
+            for (float& c : position)
+                c += offset(random);
+            if (n == 0)
+                position.assign(static_cast<std::size_t>(dims), 1e25f);  // every square overflows
+            Particle p = MakeParticle(position);
+
+            float nearest = kFloatMax;
+            std::size_t chosen = targets.size();
+            int atNearest = 0;
+            for (std::size_t t = 0; t < targets.size(); ++t) {
+                const float distance = swarm.DistanceToTarget(p, targets[t]);
+                if (distance < nearest) {
+                    nearest = distance;
+                    chosen = t;
+                    atNearest = 0;
+                }
+                if (distance == nearest && targets[t] != targets[chosen])
+                    ++atNearest;
+            }
+            if (atNearest > 0 && dims > 0)
+                ++tiesBetweenDifferentPlaces;
+
+            swarm.EvaluateParticle(p);
+            if (chosen == targets.size()) {
+                EXPECT_EQ(p.fitness, kInf) << "dims " << dims;
+                continue;
+            }
+            CSwarm alone(1, dims, 1);
+            alone.m_targets = {targets[chosen]};
+            Particle q = MakeParticle(position);
+            alone.EvaluateParticle(q);
+            ASSERT_EQ(Bits(p.fitness), Bits(q.fitness)) << "dims " << dims << " particle " << n;
+        }
+    }
+    EXPECT_GT(tiesBetweenDifferentPlaces, 0);
 }
 
 TEST(SwarmGuide, LowestFitnessWinsAndTheLastOfEqualsWins)
