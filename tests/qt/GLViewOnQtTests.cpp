@@ -1,0 +1,85 @@
+// CGLView on a real window: the default scene, its three axes, is on screen at every size,
+// with the perspective that its OnSize keeps in step.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "RecordingView.h"
+#include "ViewHost.h"
+#include "glview/CGLView.h"
+#include "platform/MessageBox.h"
+
+namespace {
+
+bool IsRed(QRgb p) { return qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60; }
+bool IsGreen(QRgb p) { return qGreen(p) > 200 && qRed(p) < 60 && qBlue(p) < 60; }
+bool IsBlue(QRgb p) { return qBlue(p) > 200 && qRed(p) < 60 && qGreen(p) < 60; }
+
+struct Axes {
+    int redTip = -1;    // pixels right of the centre
+    int greenTip = -1;  // pixels above the centre
+    int bluePixels = 0;
+    bool blackCorners = false;
+};
+
+Axes FindAxes(const QImage& image)
+{
+    Axes axes;
+    const int cx = image.width() / 2;
+    const int cy = image.height() / 2;
+    for (int y = cy - 3; y <= cy + 3; ++y)
+        for (int x = cx; x < image.width(); ++x)
+            if (IsRed(image.pixel(x, y)))
+                axes.redTip = std::max(axes.redTip, x - cx);
+    for (int x = cx - 3; x <= cx + 3; ++x)
+        for (int y = 0; y <= cy; ++y)
+            if (IsGreen(image.pixel(x, y)))
+                axes.greenTip = std::max(axes.greenTip, cy - y);
+    for (int y = cy - 12; y <= cy + 12; ++y)
+        for (int x = cx - 12; x <= cx + 12; ++x)
+            axes.bluePixels += IsBlue(image.pixel(x, y));
+    const int w = image.width() - 1, h = image.height() - 1;
+    axes.blackCorners = (image.pixel(0, 0) & 0xFFFFFF) == 0 && (image.pixel(w, 0) & 0xFFFFFF) == 0 &&
+                        (image.pixel(0, h) & 0xFFFFFF) == 0 && (image.pixel(w, h) & 0xFFFFFF) == 0;
+    return axes;
+}
+
+TEST(GLViewOnQt, DrawsItsAxesOnScreenAtEverySize)
+{
+    std::vector<std::string> boxes;
+    platform::SetMessageBoxSink([&](const std::string& text, platform::MessageIcon) {
+        boxes.push_back(text);
+        return platform::IDOK;
+    });
+
+    CGLView view;
+    ViewHost host;
+    ASSERT_TRUE(host.create(view));
+    ASSERT_TRUE(host.show(300, 300));
+    const qreal ratio = host.widget->devicePixelRatioF();
+
+    // A unit along x or y, seen from 4 units away through 40 degrees of height, spans
+    // this share of half the height, whatever the width.
+    const double unit = 1.0 / (4.0 * std::tan(20.0 * M_PI / 180.0));
+    // Each wide enough for the red tip to stay inside.
+    const std::pair<int, int> sizes[] = {{300, 300}, {400, 200}, {260, 360}};
+    for (const auto& [width, height] : sizes) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        host.top->resize(width, height);
+        host.widget->setGeometry(0, 0, width, height);
+        QTest::qWait(150);
+        const QImage image = Grab(host.window());
+        ASSERT_EQ(image.width(), qRound(width * ratio));
+        const Axes axes = FindAxes(image);
+        const double expected = unit * image.height() / 2.0;
+        EXPECT_NEAR(axes.redTip, expected, 3.0);
+        EXPECT_NEAR(axes.greenTip, expected, 3.0);
+        EXPECT_GT(axes.bluePixels, 0);
+        EXPECT_TRUE(axes.blackCorners);
+    }
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+}  // namespace
