@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -29,7 +30,7 @@ public:
     // and no guide to follow; Step then leaves it untouched and draws nothing.
     void Step();
 
-    // The cost measure, exposed for the tests that pin down its rounding.
+    // The parts of Step, open to the tests that pin down their rounding.
     float DistanceToTarget(const Particle& particle, const FloatVector& target) const;
     void EvaluateParticle(Particle& particle) const;
     void MoveParticle(Particle& particle) const;
