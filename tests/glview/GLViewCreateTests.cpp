@@ -6,6 +6,7 @@
 
 #include "platform/headless/HeadlessWindow.h"
 #include "platform/headless/RecordingMessageBoxes.h"
+#include "platform/headless/ViewHarness.h"
 #include "tests/glview/ProbeView.h"
 
 using namespace platform;
@@ -193,15 +194,19 @@ TEST_F(GLViewCreate, PixelFormatFailuresReportAndLeaveAWindowWithoutContext)
 
 TEST_F(GLViewCreate, TeardownDeletesTheContextReleasesTheDCAndRestoresTheDefaultPalette)
 {
+    ASSERT_TRUE(InstallSystemFonts());
     ProbeView view;
+    view.setup = [](ProbeView& v) { v.createFont("Arial", 12, false, false); };
     std::optional<HeadlessWindow> window(std::in_place, view, 50, 50);
     ASSERT_TRUE(window->create());
     ASSERT_NE(view.context(), nullptr);
+    ASSERT_NE(view.fontBase(), 0u);
     const DeviceContextLog& log = window->dcLog();
     EXPECT_EQ(log.contextsCreated, 1);
 
     window->destroy();
     EXPECT_EQ(view.context(), nullptr);
+    EXPECT_EQ(view.fontBase(), 0u);  // its lists went with the context
     EXPECT_FALSE(view.hasDC());
     EXPECT_EQ(log.contextsDeleted, 1);
     EXPECT_EQ(log.releases, 1);

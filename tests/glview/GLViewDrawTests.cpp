@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 
 #include "platform/headless/HeadlessWindow.h"
@@ -247,6 +248,26 @@ TEST_F(GLViewDraw, GlErrorIsReportedOnceAndStopsEveryViewForGood)
     EXPECT_EQ(faulty.count("ResizeGL"), 4);
     EXPECT_EQ(boxes.boxes().size(), 1u);
     EXPECT_TRUE(ProbeView::DrawGuard());
+}
+
+TEST_F(GLViewDraw, HookThatThrowsLeavesDrawingPossible)
+{
+    ProbeView view;
+    bool fail = true;
+    view.render = [&](ProbeView&) {
+        if (fail)
+            throw std::runtime_error("scene not ready");
+    };
+    HeadlessWindow window(view, 32, 32);
+    ASSERT_TRUE(window.create());
+    EXPECT_THROW(window.redrawNow(), std::runtime_error);
+    EXPECT_FALSE(ProbeView::DrawGuard());
+    EXPECT_EQ(eglGetCurrentContext(), EGL_NO_CONTEXT);
+    fail = false;
+    window.redrawNow();
+    EXPECT_EQ(view.count("RenderGL"), 1);
+    EXPECT_EQ(window.dcLog().swaps, 1);
+    EXPECT_TRUE(boxes.boxes().empty());
 }
 
 TEST_F(GLViewDraw, EraseReportsTheBackgroundErasedAndEveryHitTestGetsTheSizeAllCursor)
