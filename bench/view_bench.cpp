@@ -1,0 +1,318 @@
+// The cost of one frame of the swarm view's default scene at 800 x 600 on the headless
+// backend, next to the same GL calls made by a bare loop with no view and no platform layer.
+// Run with Mesa's software renderer (LIBGL_ALWAYS_SOFTWARE=1, llvmpipe); the timings are wall
+// clock, since llvmpipe rasterises on threads of its own.
+//
+// The headless backend presents a frame by reading it back into memory at the swap: that
+// read-back is where both loops wait for the frame to be finished, so the bare loop reads the
+// frame back too. BM_FrameReadBack shows what that read-back costs on its own.
+//
+// On a machine that is busy with other work, compare the two under the same load:
+//     LIBGL_ALWAYS_SOFTWARE=1 view_bench --benchmark_repetitions=12 \
+//         --benchmark_enable_random_interleaving=true --benchmark_min_time=0.5
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/Fonts.h"
+#include "platform/headless/ViewHarness.h"
+#include "swarm/Random.h"
+#include "swarm/Swarm.h"
+#include "view/CPSOView.h"
+
+namespace {
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+constexpr int kWarmUpFrames = 10;
+
+std::string FormatLabel(const platform::PixelFormatDescriptor& f)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "R%dG%dB%dA%d depth %d", f.redBits, f.greenBits, f.blueBits,
+                  f.alphaBits, f.depthBits);
+    return text;
+}
+
+void BM_ViewFrame(benchmark::State& state)
+{
+    SetRandomStateForTesting(1);  // the program's first swarm
+    CPSOView view;
+    platform::headless::HarnessOptions options;
+    options.width = kWidth;
+    options.height = kHeight;
+    platform::headless::ViewHarness harness(view, options);
+    if (!harness.created() || view.Swarm().m_particles.empty()) {
+        state.SkipWithError("the view could not be created with a GL context");
+        return;
+    }
+    view.OnPause();  // frames come from the loop alone
+
+    // llvmpipe compiles its shader variants during the first frames of a context.
+    for (int i = 0; i < kWarmUpFrames; ++i)
+        harness.window().redrawNow();
+
+    for (auto _ : state)
+        harness.window().redrawNow();  // OnDraw: clear, RenderGL, swap (the read-back)
+
+    if (!harness.messageBoxes().boxes().empty())
+        state.SkipWithError(harness.messageBoxes().boxes().front().text.c_str());
+    else if (harness.lastFrame().count([](const auto& p) { return p.r || p.g || p.b; }) == 0)
+        state.SkipWithError("the view drew nothing");
+
+    auto dc = harness.window().getDC();
+    platform::PixelFormatDescriptor format;
+    dc->describePixelFormat(dc->getPixelFormat(), platform::kPixelFormatDescriptorSize, &format);
+    state.SetLabel(FormatLabel(format));
+}
+BENCHMARK(BM_ViewFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A pbuffer context of its own, in the format the view gets: 5-6-5 colour, 16-bit depth.
+class BareContext {
+public:
+    BareContext()
+    {
+        auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
+            eglGetProcAddress("eglGetPlatformDisplayEXT"));
+        if (!getPlatformDisplay)
+            return;
+        m_display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        if (m_display == EGL_NO_DISPLAY || !eglInitialize(m_display, nullptr, nullptr) ||
+            !eglBindAPI(EGL_OPENGL_API))
+            return;
+        const EGLint wanted[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE,
+                                 EGL_OPENGL_BIT, EGL_RED_SIZE, 5, EGL_GREEN_SIZE, 6,
+                                 EGL_BLUE_SIZE, 5, EGL_DEPTH_SIZE, 16, EGL_SAMPLES, 0, EGL_NONE};
+        EGLConfig configs[64];
+        EGLint count = 0;
+        eglChooseConfig(m_display, wanted, configs, 64, &count);
+        for (EGLint i = 0; i < count && !m_config; ++i) {
+            const auto size = [&](EGLint name) {
+                EGLint v = 0;
+                eglGetConfigAttrib(m_display, configs[i], name, &v);
+                return v;
+            };
+            if (size(EGL_RED_SIZE) == 5 && size(EGL_GREEN_SIZE) == 6 && size(EGL_BLUE_SIZE) == 5 &&
+                size(EGL_ALPHA_SIZE) == 0 && size(EGL_DEPTH_SIZE) == 16)
+                m_config = configs[i];
+        }
+        if (!m_config)
+            return;
+        const EGLint extent[] = {EGL_WIDTH, kWidth, EGL_HEIGHT, kHeight, EGL_NONE};
+        m_surface = eglCreatePbufferSurface(m_display, m_config, extent);
+        m_context = eglCreateContext(m_display, m_config, EGL_NO_CONTEXT, nullptr);
+        m_ready = m_surface != EGL_NO_SURFACE && m_context != EGL_NO_CONTEXT &&
+                  eglMakeCurrent(m_display, m_surface, m_surface, m_context);
+    }
+    ~BareContext()
+    {
+        if (m_display == EGL_NO_DISPLAY)
+            return;
+        eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        if (m_context != EGL_NO_CONTEXT)
+            eglDestroyContext(m_display, m_context);
+        if (m_surface != EGL_NO_SURFACE)
+            eglDestroySurface(m_display, m_surface);
+    }
+    bool ready() const { return m_ready; }
+    void swap() { eglSwapBuffers(m_display, m_surface); }
+
+private:
+    EGLDisplay m_display = EGL_NO_DISPLAY;
+    EGLConfig m_config = nullptr;
+    EGLSurface m_surface = EGL_NO_SURFACE;
+    EGLContext m_context = EGL_NO_CONTEXT;
+    bool m_ready = false;
+};
+
+GLuint SphereList(double radius, bool target)
+{
+    const GLuint list = glGenLists(1);
+    GLUquadric* quadric = gluNewQuadric();
+    glNewList(list, GL_COMPILE);
+    if (target)
+        glColor4f(1.0f, 0.0f, 0.0f, 0.5f);
+    else
+        glColor3f(0.5f, 0.5f, 1.0f);
+    gluSphere(quadric, radius, 16, 10);
+    glEndList();
+    gluDeleteQuadric(quadric);
+    return list;
+}
+
+GLuint BoxList(GLfloat e)
+{
+    const GLuint list = glGenLists(1);
+    glNewList(list, GL_COMPILE);
+    glColor4f(0.5f, 0.0f, 1.0f, 1.0f);
+    glBegin(GL_LINE_LOOP);
+    glVertex3f(0, 0, 0), glVertex3f(e, 0, 0), glVertex3f(e, e, 0), glVertex3f(0, e, 0);
+    glEnd();
+    glBegin(GL_LINE_LOOP);
+    glVertex3f(0, 0, e), glVertex3f(e, 0, e), glVertex3f(e, e, e), glVertex3f(0, e, e);
+    glEnd();
+    glBegin(GL_LINES);
+    glVertex3f(0, 0, 0), glVertex3f(0, 0, e), glVertex3f(0, e, 0), glVertex3f(0, e, e);
+    glVertex3f(e, e, 0), glVertex3f(e, e, e), glVertex3f(e, 0, 0), glVertex3f(e, 0, e);
+    glEnd();
+    glEndList();
+    return list;
+}
+
+// The same glyphs the view's font is made of, one list per code from 0 to 126.
+GLuint FontLists()
+{
+    platform::LogFont logFont;
+    logFont.height = 20;
+    logFont.weight = platform::FW_BOLD;
+    logFont.faceName = "Arial";
+    const auto font = platform::CreateFontIndirect(logFont);
+    if (!font)
+        return 0;
+    const GLuint base = glGenLists(128);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    static const GLubyte kNoBits = 0;
+    for (int code = 0; code < 127; ++code) {
+        platform::GlyphBitmap g;
+        glNewList(base + code, GL_COMPILE);
+        if (font->glyph(code, g))
+            glBitmap(g.width, g.height, g.originX, g.originY, g.advanceX, g.advanceY,
+                     g.bits.empty() ? &kNoBits : g.bits.data());
+        glEndList();
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    return base;
+}
+
+void BM_BareLoop(benchmark::State& state)
+{
+    if (!platform::headless::InstallSystemFonts()) {
+        state.SkipWithError("no fonts");
+        return;
+    }
+    SetRandomStateForTesting(1);
+    CSwarm swarm;
+    swarm.Reset();
+    BareContext gl;
+    if (!gl.ready()) {
+        state.SkipWithError("no 5-6-5 pbuffer context");
+        return;
+    }
+
+    glEnable(GL_DEPTH_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClearDepth(1.0);
+    const GLfloat diffuse[] = {1, 1, 1, 1}, ambient[] = {0.3f, 0.3f, 0.3f, 1},
+                  direction[] = {1, 1, 1, 0};
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+    glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
+    glLightfv(GL_LIGHT0, GL_POSITION, direction);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glShadeModel(GL_SMOOTH);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glEnable(GL_BLEND);
+    glEnable(GL_COLOR_MATERIAL);
+    const GLuint font = FontLists();
+    const GLfloat e = swarm.m_spaceSize;
+    const GLuint targetList = SphereList(e * 0.02, true);
+    const GLuint particleList = SphereList(e * 0.005, false);
+    const GLuint boxList = BoxList(e);
+
+    glViewport(0, 0, kWidth, kHeight);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(40.0, static_cast<double>(kWidth) / kHeight, 0.1, 10.0);
+    glTranslatef(0, 0, -4);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+
+    std::vector<unsigned char> presented(static_cast<std::size_t>(kWidth) * kHeight * 4);
+    const float angle = 0.0f, t = 0.0f;
+    const auto text = [&](const char* s) {
+        glListBase(font);
+        glCallLists(static_cast<GLsizei>(std::strlen(s)), GL_UNSIGNED_BYTE, s);
+    };
+    char label[32];
+
+    const auto frame = [&] {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        const GLfloat h = e * -0.5f, o = e * 0.01f;
+        glPushMatrix();
+        glRotatef(angle, 0, 1, 0);
+        glTranslatef(h, h, h);
+        glCallList(boxList);
+        for (const FloatVector& target : swarm.m_targets) {
+            const GLfloat w = target[3];
+            glPushMatrix();
+            glTranslatef(target[0], target[1], target[2]);
+            glScalef(w, w, w);
+            glCallList(targetList);
+            glPopMatrix();
+            glDisable(GL_LIGHTING);
+            glColor4f(1, 1, 1, 1);
+            glRasterPos3f(target[0] + o, target[1] + o, target[2]);
+            std::snprintf(label, sizeof label, "%d", static_cast<int>(w * 100.0f));
+            text(label);
+            glEnable(GL_LIGHTING);
+        }
+        for (const Particle& particle : swarm.m_particles) {
+            const FloatVector& p = particle.position;
+            const FloatVector& q = particle.previousPosition;
+            glPushMatrix();
+            glTranslatef(p[0] * t + q[0] * (1 - t), p[1] * t + q[1] * (1 - t),
+                         p[2] * t + q[2] * (1 - t));
+            glCallList(particleList);
+            glPopMatrix();
+        }
+        glPopMatrix();
+        glDisable(GL_LIGHTING);
+        glColor4f(1, 1, 1, 1);
+        glRasterPos3f(h, h, e * 0.5f);
+        std::snprintf(label, sizeof label, "Iteration %d", static_cast<int>(swarm.m_iteration));
+        text(label);
+        glEnable(GL_LIGHTING);
+
+        gl.swap();
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, presented.data());
+        return glGetError();
+    };
+
+    for (int i = 0; i < kWarmUpFrames; ++i)
+        frame();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(frame());
+
+    state.SetLabel("R5G6B5A0 depth 16");
+}
+BENCHMARK(BM_BareLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The read-back alone, of a frame drawn once: the part of both loops that presents.
+void BM_FrameReadBack(benchmark::State& state)
+{
+    BareContext gl;
+    if (!gl.ready()) {
+        state.SkipWithError("no 5-6-5 pbuffer context");
+        return;
+    }
+    glClearColor(0.2f, 0.1f, 0.3f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    std::vector<unsigned char> presented(static_cast<std::size_t>(kWidth) * kHeight * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    for (auto _ : state) {
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, presented.data());
+        benchmark::DoNotOptimize(presented.data());
+    }
+}
+BENCHMARK(BM_FrameReadBack)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
