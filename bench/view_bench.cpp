@@ -8,7 +8,7 @@
 // frame back too. BM_FrameReadBack shows what that read-back costs on its own.
 //
 // On a machine that is busy with other work, compare the two under the same load:
-//     LIBGL_ALWAYS_SOFTWARE=1 view_bench --benchmark_repetitions=12 \
+//     LIBGL_ALWAYS_SOFTWARE=1 view_bench --benchmark_repetitions=12
 //         --benchmark_enable_random_interleaving=true --benchmark_min_time=0.5
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
