@@ -21,9 +21,12 @@ QRgb CentreColour(QWindow& window)
     return image.pixel(image.width() / 2, image.height() / 2) & 0xFFFFFF;
 }
 
-TEST(ViewPaint, RedrawNowErasesAndDrawsBeforeItReturns)
+class RedrawNow : public testing::TestWithParam<bool> {};
+
+TEST_P(RedrawNow, ErasesAndDrawsBeforeItReturns)
 {
     RecordingView view;
+    view.doubleBuffer = GetParam();
     ViewHost host;
     ASSERT_TRUE(host.create(view));
     ASSERT_TRUE(host.show());
@@ -42,7 +45,11 @@ TEST(ViewPaint, RedrawNowErasesAndDrawsBeforeItReturns)
         EXPECT_EQ(view.log, (std::vector<std::string>{"OnEraseBkgnd", "OnDraw"}));
         EXPECT_EQ(CentreColour(host.window()), frame.shown);
     }
+    EXPECT_EQ((view.described.flags & platform::PFD_DOUBLEBUFFER) != 0, GetParam());
 }
+
+INSTANTIATE_TEST_SUITE_P(Buffering, RedrawNow, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Double" : "Single"; });
 
 TEST(ViewPaint, AHiddenWindowIsDrawnOnlyOnceItIsShown)
 {

@@ -27,12 +27,14 @@ struct RecordingView : platform::View {
     int onCreateResult = 0;
     bool throwInOnCreate = false;
     bool withGL = true;
+    bool doubleBuffer = true;
     bool cursorHandled = true;
     float clearColour[3] = {1.0f, 0.0f, 0.0f};
     std::function<void()> duringDraw;
     std::function<void(unsigned)> duringTick;
 
     // What happened.
+    platform::PixelFormatDescriptor described;  // the format as the context got it
     std::vector<std::string> log;
     bool attachedInOnCreate = false;
     bool attachedInOnDestroy = false;
@@ -77,13 +79,14 @@ struct RecordingView : platform::View {
             dc = GetWindow()->getDC();
             platform::PixelFormatDescriptor request;
             request.flags = platform::PFD_DRAW_TO_WINDOW | platform::PFD_SUPPORT_OPENGL |
-                            platform::PFD_DOUBLEBUFFER;
+                            (doubleBuffer ? platform::PFD_DOUBLEBUFFER : 0);
             request.colorBits = 24;
             request.depthBits = 16;
             const int format = dc->choosePixelFormat(request);
             if (format && dc->setPixelFormat(format, request))
                 context = dc->createContext();
             currentInOnCreate = context && dc->makeCurrent(context);
+            dc->describePixelFormat(format, platform::kPixelFormatDescriptorSize, &described);
             dc->makeCurrent(nullptr);
         }
         return platform::View::OnCreate(cs);
