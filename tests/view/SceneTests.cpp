@@ -278,4 +278,27 @@ TEST_F(Scene, RotationTurnsOneDegreePerDrawnFrameAndStopsWhereItIs)
     EXPECT_EQ(view.drawn.back().angle, 37.0f);
 }
 
+// What a command-line renderer does: the plain view, ticked and read back.
+TEST(RendererPath, TicksDrawTheWholeSceneAndReadBack)
+{
+    CPSOView view;
+    ViewHarness harness(view, Size(200, 150));
+    ASSERT_TRUE(harness.created());
+    // Every frame draws 230 spheres in software, so a few ticks; the clock has tests of its own.
+    ASSERT_EQ(harness.tick(CPSOView::kAnimationTimer, 3), 3);
+    EXPECT_EQ(view.Interp(), 3 * 0.005f);
+
+    const Frame ticked = harness.lastFrame();
+    ASSERT_EQ(ticked.width, 200);
+    ASSERT_EQ(ticked.height, 150);
+    for (const auto& [name, colour] :
+         {std::pair<const char*, bool (*)(const Pixel&)>{"cube", IsViolet},
+          {"targets", IsRed}, {"particles", IsLightBlue}, {"texts", IsWhite}})
+        EXPECT_GT(ticked.count(colour), 0) << name;
+
+    // With the scene at rest, another paint presents the very same frame.
+    EXPECT_EQ(harness.renderFrame().rgba, ticked.rgba);
+    EXPECT_TRUE(harness.messageBoxes().boxes().empty());
+}
+
 }  // namespace
