@@ -160,6 +160,13 @@ void TargetTable::Evaluate(Particle& particle)
     }
 }
 
+// A later particle becomes the guide unless the one chosen so far costs strictly less, so
+// that of equal lowest costs the last is chosen.
+bool ReplacesGuide(const Particle& chosen, const Particle& candidate)
+{
+    return !(chosen.fitness < candidate.fitness);
+}
+
 }  // namespace
 
 void CSwarm::Step()
@@ -168,11 +175,16 @@ void CSwarm::Step()
         return;
 
     ++m_iteration;
-    const auto dims = static_cast<std::size_t>(m_dimensions);
-    TargetTable targets(m_targets, dims);
-    for (Particle& p : m_particles)
-        targets.Evaluate(p);
-    m_globalBest = m_particles[ChooseGuide()].position;
+    TargetTable targets(m_targets, static_cast<std::size_t>(m_dimensions));
+    // The guide is chosen as ChooseGuide chooses it, in the same pass as the scoring: with
+    // many particles, each pass over them costs a trip through memory.
+    std::size_t guide = 0;
+    for (std::size_t i = 0; i < m_particles.size(); ++i) {
+        targets.Evaluate(m_particles[i]);
+        if (ReplacesGuide(m_particles[guide], m_particles[i]))
+            guide = i;
+    }
+    m_globalBest = m_particles[guide].position;
     for (Particle& p : m_particles)
         MoveParticle(p);
 }
@@ -181,7 +193,7 @@ std::size_t CSwarm::ChooseGuide() const
 {
     std::size_t best = 0;
     for (std::size_t i = 1; i < m_particles.size(); ++i) {
-        if (!(m_particles[best].fitness < m_particles[i].fitness))
+        if (ReplacesGuide(m_particles[best], m_particles[i]))
             best = i;
     }
     return best;
