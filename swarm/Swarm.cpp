@@ -135,7 +135,8 @@ void TargetTable::Evaluate(Particle& particle)
     if (nearest < kFloatMax) {
         // Find the first target at that float distance. Only a sum whose root is at most
         // halfway to the next float can round to `nearest`; the bound leaves room for the
-        // rounding of the double root and of the product, so that only roots need be taken.
+        // rounding of the double root and of the product. Few sums pass it, so few roots
+        // are taken.
         // `nearest` is finite and not negative, so the next float up has the next bit pattern.
         const float above = std::bit_cast<float>(std::bit_cast<std::uint32_t>(nearest) + 1u);
         const double halfway = (static_cast<double>(nearest) + static_cast<double>(above)) / 2.0;
