@@ -85,13 +85,14 @@ bool ViewWindow::createView(const CreateStruct& cs)
 
 void ViewWindow::destroyView()
 {
-    View* view = m_view;
+    // Taken first, so that nothing the view does while it goes (a box, a native window
+    // destroyed along the way) paints, ticks or ends it a second time.
+    View* view = std::exchange(m_view, nullptr);
     if (!view)
         return;
     deliver([&] { view->OnDestroy(); });
     m_timers.killAll();
     view->DetachWindow();
-    m_view = nullptr;
     m_surface->releaseSurface();
 }
 
