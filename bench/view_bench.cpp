@@ -7,15 +7,16 @@
 // read-back is where both loops wait for the frame to be finished, so the bare loop reads the
 // frame back too. BM_FrameReadBack shows what that read-back costs on its own.
 //
-// On a machine that is busy with other work, compare the two under the same load:
-//     LIBGL_ALWAYS_SOFTWARE=1 view_bench --benchmark_repetitions=12
-//         --benchmark_enable_random_interleaving=true --benchmark_min_time=0.5
+// BM_ViewFrame and BM_BareLoop time each on its own. On a machine busy with other work their
+// figures wander with the load; BM_ViewThenBare draws the two in turn, frame by frame, so
+// that both meet the same load, and reports their means and ratio (view/bare).
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -123,6 +124,8 @@ public:
     }
     bool ready() const { return m_ready; }
     void swap() { eglSwapBuffers(m_display, m_surface); }
+    void acquire() { eglMakeCurrent(m_display, m_surface, m_surface, m_context); }
+    void release() { eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT); }
 
 private:
     EGLDisplay m_display = EGL_NO_DISPLAY;
@@ -191,71 +194,73 @@ GLuint FontLists()
     return base;
 }
 
-void BM_BareLoop(benchmark::State& state)
-{
-    if (!platform::headless::InstallSystemFonts()) {
-        state.SkipWithError("no fonts");
-        return;
+// The default scene drawn by hand in a context of its own: the view's set-up state, its
+// lists, its projection, and per frame the same calls in the same order.
+class BareScene {
+public:
+    BareScene()
+    {
+        SetRandomStateForTesting(1);  // the same first swarm as the view's
+        m_swarm.Reset();
+        if (!m_gl.ready() || !platform::headless::InstallSystemFonts())
+            return;
+
+        glEnable(GL_DEPTH_TEST);
+        glClearColor(0, 0, 0, 1);
+        glClearDepth(1.0);
+        const GLfloat diffuse[] = {1, 1, 1, 1}, ambient[] = {0.3f, 0.3f, 0.3f, 1},
+                      direction[] = {1, 1, 1, 0};
+        glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+        glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
+        glLightfv(GL_LIGHT0, GL_POSITION, direction);
+        glEnable(GL_LIGHTING);
+        glEnable(GL_LIGHT0);
+        glShadeModel(GL_SMOOTH);
+        glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        glEnable(GL_BLEND);
+        glEnable(GL_COLOR_MATERIAL);
+        m_font = FontLists();
+        const GLfloat e = m_swarm.m_spaceSize;
+        m_targetList = SphereList(e * 0.02, true);
+        m_particleList = SphereList(e * 0.005, false);
+        m_boxList = BoxList(e);
+
+        glViewport(0, 0, kWidth, kHeight);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        gluPerspective(40.0, static_cast<double>(kWidth) / kHeight, 0.1, 10.0);
+        glTranslatef(0, 0, -4);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+
+        m_presented.resize(static_cast<std::size_t>(kWidth) * kHeight * 4);
+        m_ready = m_font != 0 && glGetError() == GL_NO_ERROR;
     }
-    SetRandomStateForTesting(1);
-    CSwarm swarm;
-    swarm.Reset();
-    BareContext gl;
-    if (!gl.ready()) {
-        state.SkipWithError("no 5-6-5 pbuffer context");
-        return;
-    }
 
-    glEnable(GL_DEPTH_TEST);
-    glClearColor(0, 0, 0, 1);
-    glClearDepth(1.0);
-    const GLfloat diffuse[] = {1, 1, 1, 1}, ambient[] = {0.3f, 0.3f, 0.3f, 1},
-                  direction[] = {1, 1, 1, 0};
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
-    glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
-    glLightfv(GL_LIGHT0, GL_POSITION, direction);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_LIGHT0);
-    glShadeModel(GL_SMOOTH);
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    glEnable(GL_BLEND);
-    glEnable(GL_COLOR_MATERIAL);
-    const GLuint font = FontLists();
-    const GLfloat e = swarm.m_spaceSize;
-    const GLuint targetList = SphereList(e * 0.02, true);
-    const GLuint particleList = SphereList(e * 0.005, false);
-    const GLuint boxList = BoxList(e);
+    bool ready() const { return m_ready; }
+    void acquire() { m_gl.acquire(); }
+    void release() { m_gl.release(); }
 
-    glViewport(0, 0, kWidth, kHeight);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(40.0, static_cast<double>(kWidth) / kHeight, 0.1, 10.0);
-    glTranslatef(0, 0, -4);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-
-    std::vector<unsigned char> presented(static_cast<std::size_t>(kWidth) * kHeight * 4);
-    const float angle = 0.0f, t = 0.0f;
-    const auto text = [&](const char* s) {
-        glListBase(font);
-        glCallLists(static_cast<GLsizei>(std::strlen(s)), GL_UNSIGNED_BYTE, s);
-    };
-    char label[32];
-
-    const auto frame = [&] {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // One frame, swapped and read back; the GL error state after it.
+    GLenum frame()
+    {
+        const GLfloat e = m_swarm.m_spaceSize;
         const GLfloat h = e * -0.5f, o = e * 0.01f;
+        const float angle = 0.0f, t = 0.0f;
+        char label[32];
+
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glPushMatrix();
         glRotatef(angle, 0, 1, 0);
         glTranslatef(h, h, h);
-        glCallList(boxList);
-        for (const FloatVector& target : swarm.m_targets) {
+        glCallList(m_boxList);
+        for (const FloatVector& target : m_swarm.m_targets) {
             const GLfloat w = target[3];
             glPushMatrix();
             glTranslatef(target[0], target[1], target[2]);
             glScalef(w, w, w);
-            glCallList(targetList);
+            glCallList(m_targetList);
             glPopMatrix();
             glDisable(GL_LIGHTING);
             glColor4f(1, 1, 1, 1);
@@ -264,37 +269,113 @@ void BM_BareLoop(benchmark::State& state)
             text(label);
             glEnable(GL_LIGHTING);
         }
-        for (const Particle& particle : swarm.m_particles) {
+        for (const Particle& particle : m_swarm.m_particles) {
             const FloatVector& p = particle.position;
             const FloatVector& q = particle.previousPosition;
             glPushMatrix();
             glTranslatef(p[0] * t + q[0] * (1 - t), p[1] * t + q[1] * (1 - t),
                          p[2] * t + q[2] * (1 - t));
-            glCallList(particleList);
+            glCallList(m_particleList);
             glPopMatrix();
         }
         glPopMatrix();
         glDisable(GL_LIGHTING);
         glColor4f(1, 1, 1, 1);
         glRasterPos3f(h, h, e * 0.5f);
-        std::snprintf(label, sizeof label, "Iteration %d", static_cast<int>(swarm.m_iteration));
+        std::snprintf(label, sizeof label, "Iteration %d", static_cast<int>(m_swarm.m_iteration));
         text(label);
         glEnable(GL_LIGHTING);
 
-        gl.swap();
+        m_gl.swap();
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, presented.data());
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, m_presented.data());
         return glGetError();
-    };
+    }
 
+private:
+    void text(const char* s)
+    {
+        glListBase(m_font);
+        glCallLists(static_cast<GLsizei>(std::strlen(s)), GL_UNSIGNED_BYTE, s);
+    }
+
+    CSwarm m_swarm;
+    BareContext m_gl;
+    GLuint m_font = 0, m_targetList = 0, m_particleList = 0, m_boxList = 0;
+    std::vector<unsigned char> m_presented;
+    bool m_ready = false;
+};
+
+void BM_BareLoop(benchmark::State& state)
+{
+    BareScene scene;
+    if (!scene.ready()) {
+        state.SkipWithError("no 5-6-5 pbuffer context, or no font");
+        return;
+    }
     for (int i = 0; i < kWarmUpFrames; ++i)
-        frame();
+        scene.frame();
     for (auto _ : state)
-        benchmark::DoNotOptimize(frame());
-
+        benchmark::DoNotOptimize(scene.frame());
     state.SetLabel("R5G6B5A0 depth 16");
 }
 BENCHMARK(BM_BareLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The two frame by frame in turn, so that both meet the same load on a shared machine: the
+// view's frame as the window paints it, then the bare frame (its context made current before
+// and released after, outside the timing, since the bare loop has no platform layer).
+// Reports each one's mean and their ratio.
+void BM_ViewThenBare(benchmark::State& state)
+{
+    SetRandomStateForTesting(1);
+    CPSOView view;
+    platform::headless::HarnessOptions options;
+    options.width = kWidth;
+    options.height = kHeight;
+    platform::headless::ViewHarness harness(view, options);
+    if (!harness.created() || view.Swarm().m_particles.empty()) {
+        state.SkipWithError("the view could not be created with a GL context");
+        return;
+    }
+    view.OnPause();
+    BareScene scene;
+    if (!scene.ready()) {
+        state.SkipWithError("no 5-6-5 pbuffer context, or no font");
+        return;
+    }
+    scene.release();
+    for (int i = 0; i < kWarmUpFrames; ++i) {
+        harness.window().redrawNow();
+        scene.acquire();
+        scene.frame();
+        scene.release();
+    }
+
+    using Clock = std::chrono::steady_clock;
+    Clock::duration viewTime{}, bareTime{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        harness.window().redrawNow();
+        const auto t1 = Clock::now();
+        scene.acquire();
+        const auto t2 = Clock::now();
+        benchmark::DoNotOptimize(scene.frame());
+        const auto t3 = Clock::now();
+        scene.release();
+        viewTime += t1 - t0;
+        bareTime += t3 - t2;
+        state.SetIterationTime(std::chrono::duration<double>((t1 - t0) + (t3 - t2)).count());
+    }
+    if (!harness.messageBoxes().boxes().empty()) {
+        state.SkipWithError(harness.messageBoxes().boxes().front().text.c_str());
+        return;
+    }
+    const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    state.counters["view_ms"] = benchmark::Counter(ms(viewTime), benchmark::Counter::kAvgIterations);
+    state.counters["bare_ms"] = benchmark::Counter(ms(bareTime), benchmark::Counter::kAvgIterations);
+    state.counters["view/bare"] = ms(viewTime) / ms(bareTime);
+}
+BENCHMARK(BM_ViewThenBare)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(5.0);
 
 // The read-back alone, of a frame drawn once: the part of both loops that presents.
 void BM_FrameReadBack(benchmark::State& state)
