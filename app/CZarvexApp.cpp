@@ -23,7 +23,9 @@ const platform::CommandEntry<CZarvexApp> kAppCommands[] = {
     {shell::ID_APP_ABOUT, &CZarvexApp::OnAbout},
 };
 
-shell::ViewClass SwarmViewClass()
+}  // namespace
+
+shell::ViewClass CZarvexApp::SwarmViewClass() const
 {
     // For start-up measurements: the view says on standard output when its first frame is
     // drawn. Nothing else changes.
@@ -31,8 +33,6 @@ shell::ViewClass SwarmViewClass()
         return shell::PlatformViewClass<FirstFrameReport<CPSOView>>();
     return shell::PlatformViewClass<CPSOView>();
 }
-
-}  // namespace
 
 CZarvexApp::CZarvexApp() : shell::Application(QString::fromLatin1(kResourceRoot)) {}
 

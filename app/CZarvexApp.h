@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/shell/Application.h"
+#include "app/shell/HostedView.h"
 
 // The application: it sets the program up (settings, the document template that binds the
 // empty document, the main frame and the swarm view, the command line) and answers About.
@@ -16,4 +17,9 @@ public:
     // before: both commands are posted, so the pause runs once the box's own event loop
     // starts and the play once the main loop is back.
     void OnAbout();
+
+protected:
+    // The document template's view class: the swarm view. Tests put a view of their own in
+    // its place.
+    virtual shell::ViewClass SwarmViewClass() const;
 };

@@ -96,7 +96,7 @@ def from_rows(colour, rows):
 
 def rotate():
     img = blank()
-    cx, cy, a, b = 7.5, 6.5, 7.0, 2.5  # 14 wide, 5 high
+    cx, cy, a, b = 7.0, 6.5, 6.5, 2.5  # 14 wide, 5 high
     for y in range(IMAGE_H):
         for x in range(IMAGE_W):
             dx, dy = (x + 0.5 - cx) / a, (y + 0.5 - cy) / b

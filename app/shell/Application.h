@@ -29,6 +29,8 @@ class Application : public platform::CommandTarget {
 public:
     // Resources are read from `resourceRoot` when the program starts.
     explicit Application(QString resourceRoot);
+    // Another place to read them from; takes effect at the next Startup.
+    void SetResourceRoot(QString resourceRoot) { m_resourceRoot = std::move(resourceRoot); }
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
     ~Application() override;

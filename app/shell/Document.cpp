@@ -19,7 +19,17 @@ const platform::CommandEntry<Document> kDocumentCommands[] = {
     {ID_FILE_SAVE_AS, &Document::OnFileSaveAs},
 };
 
+const char* const kIncompleteWrite = "Not all of the document could be written";
+
 }  // namespace
+
+bool Archive::Write(const QByteArray& data)
+{
+    if (m_failed)
+        return false;
+    m_failed = m_device.write(data) != data.size();
+    return !m_failed;
+}
 
 bool Document::OnNewDocument()
 {
@@ -43,16 +53,24 @@ bool Document::OnOpenDocument(const QString& path)
 bool Document::OnSaveDocument(const QString& path)
 {
     // QSaveFile writes a temporary file beside the target and renames it over the target
-    // only once everything is written.
+    // only once everything is written. Unbuffered, so that a write that falls short shows at
+    // once: QSaveFile itself lets a short write through and would commit a truncated file.
     QSaveFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly);
+    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    QString reason;
     if (ok) {
         Archive archive(file, true);
         Serialize(archive);
+        if (archive.Failed()) {
+            reason = QString::fromLatin1(kIncompleteWrite);
+            file.cancelWriting();
+        }
         ok = file.commit();
     }
     if (!ok) {
-        platform::ShowMessageBox(FileErrorMessage(path, file.errorString(), true).toStdString(),
+        if (reason.isEmpty())
+            reason = file.errorString();
+        platform::ShowMessageBox(FileErrorMessage(path, reason, true).toStdString(),
                                  platform::MessageIcon::Exclamation);
         return false;
     }

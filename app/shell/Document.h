@@ -14,7 +14,8 @@ namespace shell {
 
 class Application;
 
-// The file a document is written to or read from.
+// The file a document is written to or read from. A write that does not go through in full
+// (a full disk, a file-size limit) marks the archive failed, and the save is abandoned.
 class Archive {
 public:
     Archive(QIODevice& device, bool storing) : m_device(device), m_storing(storing) {}
@@ -22,9 +23,13 @@ public:
     bool IsLoading() const { return !m_storing; }
     QIODevice& Device() { return m_device; }
 
+    bool Write(const QByteArray& data);
+    bool Failed() const { return m_failed; }
+
 private:
     QIODevice& m_device;
     bool m_storing;
+    bool m_failed = false;
 };
 
 class Document : public platform::CommandTarget {

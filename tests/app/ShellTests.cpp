@@ -1,0 +1,245 @@
+// The framework pieces that need no window: command routing, the recent-file list, the
+// command line and the settings kept between runs.
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "AppTestSupport.h"
+#include "app/Resources.h"
+#include "app/shell/CommandLineInfo.h"
+#include "app/shell/CommandRoute.h"
+#include "app/shell/RecentFileList.h"
+
+namespace {
+
+// A target that handles some commands, optionally with an update handler, and says which of
+// its handlers ran.
+struct Target : platform::CommandTarget {
+    Target(const char* name, std::vector<unsigned> handled, std::vector<std::string>* log,
+           std::optional<bool> enable = std::nullopt)
+        : name(name), handled(std::move(handled)), log(log), enable(enable)
+    {
+    }
+    bool OnCmdMsg(unsigned id, platform::CommandState* state) override
+    {
+        if (std::find(handled.begin(), handled.end(), id) == handled.end())
+            return false;
+        if (state) {
+            if (enable)
+                state->enabled = *enable;
+        } else {
+            log->push_back(name + std::string(":") + std::to_string(id));
+        }
+        return true;
+    }
+    std::string name;
+    std::vector<unsigned> handled;
+    std::vector<std::string>* log;
+    std::optional<bool> enable;
+};
+
+TEST(CommandRoute, FirstTargetThatHandlesACommandTakesIt)
+{
+    std::vector<std::string> log;
+    Target view("view", {1, 2}, &log), doc("doc", {2, 3}, &log), frame("frame", {3, 4}, &log),
+        app("app", {4, 5}, &log);
+    const shell::CommandRoute route{&view, &doc, &frame, &app};
+    for (unsigned id : {1u, 2u, 3u, 4u, 5u})
+        EXPECT_TRUE(route.Execute(id));
+    EXPECT_EQ(log, (std::vector<std::string>{"view:1", "view:2", "doc:3", "frame:4", "app:5"}));
+}
+
+TEST(CommandRoute, UnhandledCommandIsDisabledAndDoesNothing)
+{
+    std::vector<std::string> log;
+    Target view("view", {1}, &log);
+    const shell::CommandRoute route{&view, nullptr};
+    EXPECT_FALSE(route.Query(9).enabled);
+    EXPECT_FALSE(route.Execute(9));
+    EXPECT_TRUE(route.Query(1).enabled);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST(CommandRoute, UpdateHandlerThatDisablesKeepsTheCommandFromRunning)
+{
+    std::vector<std::string> log;
+    Target disabling("view", {6}, &log, false), later("app", {6}, &log);
+    const shell::CommandRoute route{&disabling, &later};
+    EXPECT_FALSE(route.Query(6).enabled);
+    EXPECT_FALSE(route.Execute(6));
+    EXPECT_TRUE(log.empty()) << "neither the disabling target nor one behind it runs";
+}
+
+TEST(RecentFileList, NewestFirstNoDuplicatesAtMostMax)
+{
+    shell::RecentFileList list(QStringLiteral("Recent File List"), QStringLiteral("File"), 4);
+    for (const char* name : {"/a", "/b", "/c", "/d", "/e"})
+        list.Add(QString::fromLatin1(name));
+    EXPECT_EQ(list.Entries(), (QStringList{"/e", "/d", "/c", "/b"}));
+    list.Add(QStringLiteral("/c"));
+    EXPECT_EQ(list.Entries(), (QStringList{"/c", "/e", "/d", "/b"}));
+    list.Add(QStringLiteral("/x/../e"));
+    EXPECT_EQ(list.Entries(), (QStringList{"/e", "/c", "/d", "/b"})) << "paths are compared cleaned";
+    list.Add(QString());
+    EXPECT_EQ(list.Entries().size(), 4);
+}
+
+TEST(RecentFileList, RelativeNamesAreKeptAbsolute)
+{
+    shell::RecentFileList list(QStringLiteral("S"), QStringLiteral("File"), 4);
+    list.Add(QStringLiteral("name.zvx"));
+    EXPECT_EQ(list.Entries(), QStringList{QDir::current().absoluteFilePath(QStringLiteral("name.zvx"))});
+}
+
+TEST(RecentFileList, ReadSkipsWhatIsNotAFileNameWriteReplacesTheSection)
+{
+    QTemporaryDir dir;
+    QSettings settings(dir.filePath(QStringLiteral("s.ini")), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("Recent File List/File1"), QStringLiteral("/one"));
+    settings.setValue(QStringLiteral("Recent File List/File2"), QString());
+    settings.setValue(QStringLiteral("Recent File List/File3"), QStringList{"/a", "/b"});
+    settings.setValue(QStringLiteral("Recent File List/File4"), QStringLiteral("/one"));
+    settings.setValue(QStringLiteral("Recent File List/File5"), QStringLiteral("/five"));
+    settings.setValue(QStringLiteral("Recent File List/Other"), QStringLiteral("/other"));
+
+    shell::RecentFileList list(QStringLiteral("Recent File List"), QStringLiteral("File"), 4);
+    list.ReadList(settings);
+    EXPECT_EQ(list.Entries(), QStringList{"/one"});
+
+    list.Add(QStringLiteral("/two"));
+    list.WriteList(settings);
+    settings.beginGroup(QStringLiteral("Recent File List"));
+    EXPECT_EQ(settings.childKeys(), (QStringList{"File1", "File2"}));
+    EXPECT_EQ(settings.value(QStringLiteral("File1")).toString(), QStringLiteral("/two"));
+    EXPECT_EQ(settings.value(QStringLiteral("File2")).toString(), QStringLiteral("/one"));
+    settings.endGroup();
+
+    shell::RecentFileList empty(QStringLiteral("Recent File List"), QStringLiteral("File"), 4);
+    empty.WriteList(settings);
+    EXPECT_FALSE(settings.childGroups().contains(QStringLiteral("Recent File List")));
+}
+
+TEST(CommandLineInfo, StandardArgumentsGiveTheirShellCommand)
+{
+    using Command = shell::CommandLineInfo::ShellCommand;
+    const struct {
+        QStringList args;
+        Command command;
+        const char* file;
+    } cases[] = {
+        {{}, Command::FileNew, ""},
+        {{"doc.zvx"}, Command::FileOpen, "doc.zvx"},
+        {{"/abs/doc.zvx", "second"}, Command::FileOpen, "/abs/doc.zvx"},
+        {{"-p", "doc.zvx"}, Command::FilePrint, "doc.zvx"},
+        {{"-pt", "doc.zvx", "printer", "driver", "port"}, Command::FilePrintTo, "doc.zvx"},
+        {{"-Register"}, Command::AppRegister, ""},
+        {{"-unregserver"}, Command::AppUnregister, ""},
+        {{"-whatever", "doc.zvx"}, Command::FileOpen, "doc.zvx"},
+        {{"-"}, Command::FileOpen, "-"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+        shell::CommandLineInfo info;
+        info.Parse(c.args);
+        EXPECT_EQ(info.command, c.command);
+        EXPECT_EQ(info.fileName, QString::fromLatin1(c.file));
+    }
+}
+
+// The settings as the program reads them at start and writes them at exit, without a
+// window: a program whose template was never used.
+class Settings : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        apptest::RemoveSettings();
+        QDir().mkpath(QFileInfo(apptest::SettingsFile()).absolutePath());
+    }
+    void TearDown() override { apptest::RemoveSettings(); }
+
+    static void WriteFile(const QByteArray& data)
+    {
+        QFile file(apptest::SettingsFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(data);
+    }
+
+    // Reads the settings as start-up does.
+    static std::pair<QStringList, int> Load()
+    {
+        shell::Application app(QString::fromLatin1(kResourceRoot));
+        app.Startup({QStringLiteral("zarvex")});
+        app.SetRegistryKey(QStringLiteral("Local AppWizard-Generated Applications"));
+        app.LoadStdProfileSettings(4);
+        return {app.GetRecentFileList()->Entries(), app.GetPreviewPages()};
+    }
+};
+
+TEST_F(Settings, ListAndPreviewPagesComeBackFromTheStore)
+{
+    WriteFile("[Recent%20File%20List]\nFile1=/b\nFile2=/a\n[Settings]\nPreviewPages=3\n");
+    EXPECT_EQ(Load(), std::make_pair(QStringList{"/b", "/a"}, 3));
+}
+
+TEST_F(Settings, UnreadableOrCorruptStoreGivesTheDefaults)
+{
+    const struct {
+        const char* what;
+        QByteArray data;
+        bool asFolder;
+    } cases[] = {
+        {"garbage", QByteArray("[Recent File List\nFile1=\0\xff\xfe junk\n=\n[[[\n", 30), false},
+        {"a folder where the file should be", QByteArray(), true},
+        {"a point where text belongs", "[Recent%20File%20List]\nFile1=@Point(1 2)\n[Settings]\nPreviewPages=many\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        apptest::RemoveSettings();
+        if (c.asFolder)
+            ASSERT_TRUE(QDir().mkpath(apptest::SettingsFile()));
+        else
+            WriteFile(c.data);
+        EXPECT_EQ(Load(), std::make_pair(QStringList{}, 0));
+    }
+}
+
+TEST_F(Settings, ExitWritesTheListAndPreviewPagesOnlyWhenNotZero)
+{
+    WriteFile("[Recent%20File%20List]\nFile1=/old\nFile7=/stale\n");
+    {
+        shell::Application app(QString::fromLatin1(kResourceRoot));
+        app.Startup({QStringLiteral("zarvex")});
+        app.SetRegistryKey(QStringLiteral("Local AppWizard-Generated Applications"));
+        app.LoadStdProfileSettings(4);
+        app.AddToRecentFileList(QStringLiteral("/new"));
+        app.Shutdown();
+    }
+    QSettings stored(apptest::SettingsFile(), QSettings::IniFormat);
+    stored.beginGroup(QStringLiteral("Recent File List"));
+    EXPECT_EQ(stored.childKeys(), (QStringList{"File1", "File2"}));
+    EXPECT_EQ(stored.value(QStringLiteral("File1")).toString(), QStringLiteral("/new"));
+    EXPECT_EQ(stored.value(QStringLiteral("File2")).toString(), QStringLiteral("/old"));
+    stored.endGroup();
+    EXPECT_FALSE(stored.contains(QStringLiteral("Settings/PreviewPages")));
+}
+
+TEST_F(Settings, CorruptStoreIsWrittenAfreshAtExit)
+{
+    WriteFile(QByteArray("[Recent File List\nFile1=\0\xff junk\n[[[\n", 36));
+    {
+        shell::Application app(QString::fromLatin1(kResourceRoot));
+        app.Startup({QStringLiteral("zarvex")});
+        app.SetRegistryKey(QStringLiteral("Local AppWizard-Generated Applications"));
+        app.LoadStdProfileSettings(4);
+        app.AddToRecentFileList(QStringLiteral("/saved"));
+        app.Shutdown();
+    }
+    QSettings stored(apptest::SettingsFile(), QSettings::IniFormat);
+    EXPECT_EQ(stored.status(), QSettings::NoError);
+    EXPECT_EQ(stored.value(QStringLiteral("Recent File List/File1")).toString(), QStringLiteral("/saved"));
+}
+
+}  // namespace
