@@ -1,0 +1,41 @@
+// Zarvex with the baselines' bare GL surface in place of the swarm view: everything the
+// application shell does at start-up (settings, resources, the frame with its menu, toolbar
+// and status bar), nothing of the scene. Between the bare window and Zarvex, it tells the
+// shell's share of the start-up from the scene's.
+#include <QWidget>
+
+#include "app/CZarvexApp.h"
+#include "startup_bench_glwindow.h"
+
+namespace {
+
+class BareView : public shell::HostedView, public platform::CommandTarget {
+public:
+    explicit BareView(QWidget* parent)
+        : m_widget(QWidget::createWindowContainer(new startup_bench::GLWindow, parent))
+    {
+    }
+    ~BareView() override { delete m_widget; }
+    platform::CommandTarget& Target() override { return *this; }
+    QWidget* Widget() override { return m_widget; }
+
+private:
+    QWidget* m_widget;
+};
+
+class ShellOnlyApp : public CZarvexApp {
+protected:
+    shell::ViewClass SwarmViewClass() const override
+    {
+        return [](QWidget* parent) { return std::make_unique<BareView>(parent); };
+    }
+};
+
+ShellOnlyApp theApp;
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return theApp.WinMain(argc, argv);
+}
