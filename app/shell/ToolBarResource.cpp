@@ -49,11 +49,14 @@ std::optional<std::vector<QImage>> LoadButtonImages(const QByteArray& bitmap, in
         strip.width() < width * count)
         return std::nullopt;
 
-    // Indexed bitmaps change only their colour table, others every matching pixel.
+    // Indexed bitmaps change only their colour table, others every matching pixel. The face
+    // colour is also left transparent: a flat button's face is whatever the toolbar paints
+    // behind it, which in many styles is a gradient rather than one colour.
+    const QRgb face = palette.color(QPalette::Active, QPalette::Button).rgb();
     const std::pair<QRgb, QRgb> map[] = {
         {qRgb(0x00, 0x00, 0x00), palette.color(QPalette::Active, QPalette::ButtonText).rgb()},
         {qRgb(0x80, 0x80, 0x80), palette.color(QPalette::Active, QPalette::Dark).rgb()},
-        {qRgb(0xC0, 0xC0, 0xC0), palette.color(QPalette::Active, QPalette::Button).rgb()},
+        {qRgb(0xC0, 0xC0, 0xC0), qRgba(qRed(face), qGreen(face), qBlue(face), 0)},
         {qRgb(0xFF, 0xFF, 0xFF), palette.color(QPalette::Active, QPalette::Light).rgb()},
     };
     auto mapped = [&](QRgb c) {
@@ -61,16 +64,16 @@ std::optional<std::vector<QImage>> LoadButtonImages(const QByteArray& bitmap, in
             if ((c & 0xFFFFFF) == (from & 0xFFFFFF))
                 return to;
         }
-        return c;
+        return c | 0xFF000000u;
     };
     if (strip.colorCount() > 0) {
         QList<QRgb> table = strip.colorTable();
         for (QRgb& c : table)
             c = mapped(c);
         strip.setColorTable(table);
-        strip = strip.convertToFormat(QImage::Format_RGB32);
+        strip = strip.convertToFormat(QImage::Format_ARGB32);
     } else {
-        strip = strip.convertToFormat(QImage::Format_RGB32);
+        strip = strip.convertToFormat(QImage::Format_ARGB32);
         for (int y = 0; y < strip.height(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(strip.scanLine(y));
             for (int x = 0; x < strip.width(); ++x)

@@ -27,8 +27,8 @@ std::optional<ToolBarTemplate> ParseToolBarResource(const QByteArray& data);
 
 // The strip cut into `count` images of width x height, with the classic button colours
 // replaced by the system's: black by the button text, dark grey by the button shadow, light
-// grey by the button face and white by the button highlight. Null when the bitmap cannot
-// be read or holds fewer images.
+// grey by the button face (left transparent, so the face the style paints shows) and white
+// by the button highlight. Null when the bitmap cannot be read or holds fewer images.
 std::optional<std::vector<QImage>> LoadButtonImages(const QByteArray& bitmap, int width,
                                                     int height, int count,
                                                     const QPalette& palette);

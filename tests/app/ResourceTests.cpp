@@ -304,7 +304,9 @@ TEST(ToolBarBitmap, ClassicColoursBecomeTheSystemsButtonColoursOthersStay)
         ProgramResources().Load(shell::Resources::BitmapName(128)), 16, 15, 6, system);
     ASSERT_TRUE(program);
     EXPECT_EQ((*program)[0].pixel(0, 0) & 0xFFFFFF, qRgb(7, 8, 9) & 0xFFFFFF) << "face";
+    EXPECT_EQ(qAlpha((*program)[0].pixel(0, 0)), 0) << "through which the style's face shows";
     EXPECT_EQ((*program)[5].pixel(5, 0) & 0xFFFFFF, qRgb(1, 2, 3) & 0xFFFFFF) << "outline";
+    EXPECT_EQ(qAlpha((*program)[5].pixel(5, 0)), 255);
     EXPECT_GT(CountOf((*program)[0], qRgb(0, 0xFF, 0)), 0) << "green stays";
 }
 
