@@ -145,7 +145,7 @@ TEST_F(About, BoxShowsIconNameAndNoticeWithOkAtTopRight)
         auto* button = box->findChild<QPushButton*>();
         ok = button->geometry();
         okIsDefault = button->isDefault();
-        okHasFocus = button->hasFocus();
+        okHasFocus = box->focusWidget() == button;  // has the focus whenever the box is active
         if (ok.right() > box->width() || icon.isEmpty())
             fixed = false;
         box->close();
