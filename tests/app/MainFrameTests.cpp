@@ -115,6 +115,35 @@ TEST_F(Program, PointingAtAButtonShowsItsPromptAndOnlyAboutHasATooltip)
     EXPECT_TRUE(QTest::qWaitFor([&] { return Frame().GetStatusBar().PaneText(0) == "Ready"; }, 1000));
 }
 
+TEST_F(Program, AHighlightedMenuItemShowsItsPromptUntilTheMenuCloses)
+{
+    ASSERT_TRUE(Start());
+    const struct {
+        int menu, item;
+        const char* prompt;
+    } cases[] = {
+        {0, 0, "Quit the application; prompts to save documents"},
+        {1, 0, "Show or hide the toolbar"},
+        {1, 1, "Show or hide the status bar"},
+        {2, 0, "Show the program's information, version number and copyright"},
+    };
+    shell::StatusBar& status = Frame().GetStatusBar();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.prompt);
+        QMenu* menu = Menu(c.menu);
+        Frame().menuBar()->setActiveAction(Frame().menuBar()->actions().at(c.menu));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        QAction* item = menu->actions().at(c.item);
+        QTest::mouseMove(menu, menu->actionGeometry(item).center());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return status.PaneText(0) == QLatin1String(c.prompt); }, 1000))
+            << status.PaneText(0).toStdString();
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QTest::keyClick(Frame().menuBar(), Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible() && status.PaneText(0) == "Ready"; }, 1000))
+            << status.PaneText(0).toStdString();
+    }
+}
+
 TEST_F(Program, ViewTogglesHideAndShowTheirBarsAndCheckMarks)
 {
     ASSERT_TRUE(Start());
