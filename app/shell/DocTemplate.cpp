@@ -78,6 +78,8 @@ void SingleDocTemplate::CloseAllDocuments()
 {
     if (m_app && m_frame && m_app->GetMainWnd() == m_frame.get())
         m_app->SetMainWnd(nullptr);
+    if (m_document)
+        m_document->SetTitleListener({});
     m_frame.reset();
     m_document.reset();
 }
