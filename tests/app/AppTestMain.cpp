@@ -1,5 +1,6 @@
 // The shell's tests need a QApplication (listing them, as the build does, needs none), and a
-// home of their own: settings written by a test must never reach the user's.
+// home of their own: settings written by a test must never reach the user's, nor those of
+// the program a test starts.
 #include <cstdlib>
 #include <string>
 
@@ -23,6 +24,11 @@ int main(int argc, char** argv)
     setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", root.c_str(), 1);
 
+#ifdef APP_TESTS_FROM_OUTSIDE
+    // Tests that drive the program from outside open no window of their own.
+    QCoreApplication app(argc, argv);
+#else
     QApplication app(argc, argv);
+#endif
     return RUN_ALL_TESTS();
 }
