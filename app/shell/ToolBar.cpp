@@ -1,6 +1,7 @@
 #include "app/shell/ToolBar.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QIcon>
 #include <QPixmap>
@@ -116,6 +117,15 @@ void ToolBar::OnUpdateCmdUI(FrameWnd& frame)
 {
     for (QAction* action : m_buttons)
         action->setEnabled(frame.QueryCommand(action->data().toUInt()).enabled);
+}
+
+bool ToolBar::event(QEvent* event)
+{
+    // A floating bar is a window of its own, where Qt stops a button's prompt on its way up;
+    // the frame's status bar shows it all the same.
+    if (event->type() == QEvent::StatusTip && isWindow() && m_frame)
+        return QCoreApplication::sendEvent(m_frame, event);
+    return QToolBar::event(event);
 }
 
 bool ToolBar::eventFilter(QObject* watched, QEvent* event)

@@ -182,6 +182,12 @@ TEST_F(Program, ToolbarFloatsWhenDraggedAwayAndDocksOnAnySide)
     auto grip = [&] { return bar.mapToGlobal(QPoint(4, bar.height() / 2)); };
     ASSERT_TRUE(apptest::DragPointer(grip(), Frame().mapToGlobal(Frame().rect().center())));
     EXPECT_TRUE(QTest::qWaitFor([&] { return bar.isFloating(); }, 2000));
+    // Floating, its buttons still show their prompts in the frame's status bar.
+    QWidget* play = bar.widgetForAction(bar.Buttons().front());
+    QTest::mouseMove(play, play->rect().center());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return Frame().GetStatusBar().PaneText(0) == QLatin1String("Set the algorithm going"); }, 1000))
+        << Frame().GetStatusBar().PaneText(0).toStdString();
     ASSERT_TRUE(apptest::DragPointer(grip(), Frame().mapToGlobal(QPoint(2, Frame().height() / 2))));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !bar.isFloating(); }, 2000));
     EXPECT_EQ(Frame().toolBarArea(&bar), Qt::LeftToolBarArea);
