@@ -9,6 +9,12 @@
 //
 // BM_FirstFrameRatio starts the bare window and Zarvex in turn, iteration by iteration, so that
 // both meet the same load on the machine, and reports the means and the ratios (zarvex / bare).
+//
+// Where there is no GPU, Mesa's llvmpipe draws inside the process, and Zarvex's peak then holds
+// two things the bare window's single clear never needs: the code pages of LLVM and llvmpipe
+// that compiling the scene's shaders touches (about 13 MiB), and a whole frame's binned
+// triangles, some 66,000 of them for the 230 spheres, kept until the frame is finished (about
+// 17 MiB). Neither depends on the shell; BM_FirstFrame/shell shows what the shell costs.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
