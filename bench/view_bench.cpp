@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,19 +43,31 @@ std::string FormatLabel(const platform::PixelFormatDescriptor& f)
     return text;
 }
 
+// The view on a headless window of the benchmark's size, paused so that frames come from the
+// loop alone; null, with the benchmark skipped, where it gets no GL context.
+std::unique_ptr<platform::headless::ViewHarness> PausedView(benchmark::State& state,
+                                                            CPSOView& view)
+{
+    platform::headless::HarnessOptions options;
+    options.width = kWidth;
+    options.height = kHeight;
+    auto harness = std::make_unique<platform::headless::ViewHarness>(view, options);
+    if (!harness->created() || view.Swarm().m_particles.empty()) {
+        state.SkipWithError("the view could not be created with a GL context");
+        return nullptr;
+    }
+    view.OnPause();
+    return harness;
+}
+
 void BM_ViewFrame(benchmark::State& state)
 {
     SetRandomStateForTesting(1);  // the program's first swarm
     CPSOView view;
-    platform::headless::HarnessOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    platform::headless::ViewHarness harness(view, options);
-    if (!harness.created() || view.Swarm().m_particles.empty()) {
-        state.SkipWithError("the view could not be created with a GL context");
+    const auto harnessPtr = PausedView(state, view);
+    if (!harnessPtr)
         return;
-    }
-    view.OnPause();  // frames come from the loop alone
+    platform::headless::ViewHarness& harness = *harnessPtr;
 
     // llvmpipe compiles its shader variants during the first frames of a context.
     for (int i = 0; i < kWarmUpFrames; ++i)
@@ -327,17 +340,12 @@ BENCHMARK(BM_BareLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Reports each one's mean and their ratio.
 void BM_ViewThenBare(benchmark::State& state)
 {
-    SetRandomStateForTesting(1);
+    SetRandomStateForTesting(1);  // the program's first swarm
     CPSOView view;
-    platform::headless::HarnessOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    platform::headless::ViewHarness harness(view, options);
-    if (!harness.created() || view.Swarm().m_particles.empty()) {
-        state.SkipWithError("the view could not be created with a GL context");
+    const auto harnessPtr = PausedView(state, view);
+    if (!harnessPtr)
         return;
-    }
-    view.OnPause();
+    platform::headless::ViewHarness& harness = *harnessPtr;
     BareScene scene;
     if (!scene.ready()) {
         state.SkipWithError("no 5-6-5 pbuffer context, or no font");
