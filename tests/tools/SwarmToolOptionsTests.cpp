@@ -33,6 +33,8 @@ TEST(SwarmToolOptions, AcceptsEachOptionInBothSpellings)
         {{"--particles=5", "--targets", "3", "--space", "0.5"}, 10, 5, 3, 0.5f, TraceFormat::Csv},
         {{"--space=1e3", "--particles", "2147483647"}, 10, 2147483647, 30, 1000.0f, TraceFormat::Csv},
         {{"--space", "0.1"}, 10, 200, 30, 0.1f, TraceFormat::Csv},  // as a float, like the swarm keeps it
+        {{"--space", "1e19"}, 10, 200, 30, 1e19f, TraceFormat::Csv},
+        {{"--space", "1.06502314e19"}, 10, 200, 30, 1.06502314e19f, TraceFormat::Csv},
         {{"--iterations=3", "--iterations", "4"}, 4, 200, 30, 2.0f, TraceFormat::Csv},
     };
     for (const Case& c : cases) {
@@ -59,7 +61,7 @@ TEST(SwarmToolOptions, RefusesBadArgumentsWithOneLine)
         {{"-x"}, "unexpected argument '-x'"},
         {{"12"}, "unexpected argument '12'"},
         {{"--iterations"}, "--iterations needs a value"},
-        {{"--iterations="}, "--iterations needs a whole number, not ''"},
+        {{"--iterations="}, "--iterations needs a value"},
         {{"--iterations", "ten"}, "needs a whole number, not 'ten'"},
         {{"--iterations", "1.5"}, "needs a whole number, not '1.5'"},
         {{"--iterations", " 5"}, "needs a whole number"},
@@ -79,7 +81,14 @@ TEST(SwarmToolOptions, RefusesBadArgumentsWithOneLine)
         {{"--space", "1e400"}, "--space 1e400 is out of range"},
         {{"--space", "two"}, "--space needs a number, not 'two'"},
         {{"--space", "0x10"}, "--space needs a number"},
+        // Beyond this the squared distances overflow a float and every cost is infinite.
+        {{"--space", "1.07e19"}, "--space 1.07e19 is too large: the squared diagonal of the cube "
+                                 "must fit in a 32-bit float, so at most 1.06502314e+19"},
+        {{"--space=1e30"}, "at most 1.06502314e+19"},
         {{"--format", "xml"}, "--format must be csv or summary, not 'xml'"},
+        {{"--format", "csv\nsummary"}, "not 'csv\\nsummary'"},  // echoed values stay on one line
+        {{"--format=\x1b[2J"}, "not '\\x1b[2J'"},
+        {{"st\tray"}, "unexpected argument 'st\\tray'"},
         {{"--format"}, "--format needs a value"},
         {{"--help", "--bogus"}, "unknown option"},  // a bad argument is an error even with --help
     };
@@ -122,7 +131,7 @@ TEST(SwarmToolOptions, HelpNamesEveryOption)
     const std::string help = SwarmToolHelp();
     for (const char* word : {"--iterations", "--format", "csv", "summary", "--particles", "--targets",
                              "--space", "--help", "iteration,particle,x,y,z,fitness,bestFitness,guide",
-                             "default 10", "default 200", "default 30", "(default 2)", "--option=value"})
+                             "default 10", "default 200", "default 30", "default 2)", "--option=value"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
 }
 

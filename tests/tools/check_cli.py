@@ -27,7 +27,9 @@ def main(argv):
         ['--targets', '1.5'],
         ['--space', '0'],
         ['--space', 'inf'],
-        ['--format', 'json'],
+        ['--format', 'xml'],
+        ['--format', 'csv\nsummary'],  # an echoed value must not break the line
+        ['--space', '1e20'],  # squared distances would overflow a float
         ['stray'],
         ['--iterations'],
         # Both counts at the 32-bit limit would need hundreds of gigabytes.
@@ -58,11 +60,13 @@ def main(argv):
           'the defaults should give a header and 10 x 200 rows')
 
     if os.path.exists('/dev/full'):
-        with open('/dev/full', 'w') as full:
-            result = subprocess.run([tool], stdout=full, stderr=subprocess.PIPE, text=True,
-                                    check=False)
-        check(result.returncode == 1 and result.stderr.startswith('zarvex-swarm: '),
-              'a failed write gave status %d: %r' % (result.returncode, result.stderr))
+        for args in [[], ['--help']]:
+            with open('/dev/full', 'w') as full:
+                result = subprocess.run([tool] + args, stdout=full, stderr=subprocess.PIPE,
+                                        text=True, check=False)
+            check(result.returncode == 1 and
+                  result.stderr == 'zarvex-swarm: could not write to standard output\n',
+                  '%s: a failed write gave status %d: %r' % (args, result.returncode, result.stderr))
 
     for message in failures:
         print(message)

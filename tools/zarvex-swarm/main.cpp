@@ -1,30 +1,21 @@
 // zarvex-swarm: runs the swarm model without a window and prints a trace of its Steps.
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <iostream>
 #include <new>
-#include <stdexcept>
 #include <string_view>
 #include <vector>
 
 #include "swarm/Swarm.h"
+#include "tools/common/ExitStatus.h"
 #include "tools/zarvex-swarm/SwarmToolOptions.h"
 #include "tools/zarvex-swarm/SwarmTrace.h"
 
 namespace {
 
-constexpr int kExitWriteFailed = 1;
-constexpr int kExitBadArguments = 2;
-
-std::uint64_t PhysicalMemory()
+int WriteFailed()
 {
-    const long pages = sysconf(_SC_PHYS_PAGES);
-    const long pageSize = sysconf(_SC_PAGE_SIZE);
-    if (pages <= 0 || pageSize <= 0)
-        return UINT64_MAX;  // unknown: let the allocator be the judge
-    return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
+    std::cerr << "zarvex-swarm: could not write to standard output\n";
+    return kExitFailed;
 }
 
 }  // namespace
@@ -39,7 +30,7 @@ int main(int argc, char** argv)
         return kExitBadArguments;
     case SwarmToolCommand::Action::ShowHelp:
         std::cout << SwarmToolHelp() << std::flush;
-        return std::cout ? 0 : kExitWriteFailed;
+        return std::cout ? 0 : WriteFailed();
     case SwarmToolCommand::Action::Run:
         break;
     }
@@ -57,9 +48,7 @@ int main(int argc, char** argv)
         return kExitBadArguments;
     }
 
-    if (!WriteSwarmTrace(swarm, options.iterations, options.format, std::cout)) {
-        std::cerr << "zarvex-swarm: could not write the trace to standard output\n";
-        return kExitWriteFailed;
-    }
+    if (!WriteSwarmTrace(swarm, options.iterations, options.format, std::cout))
+        return WriteFailed();
     return 0;
 }

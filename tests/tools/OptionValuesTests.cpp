@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "tools/common/OptionValues.h"
+
+namespace {
+
+TEST(OptionValues, LargestSpaceIsTheLastWhoseSquaredDiagonalIsAFloat)
+{
+    const double floatMax = std::numeric_limits<float>::max();
+    for (const int dims : {1, 2, 3, 7}) {
+        const float largest = LargestSpaceSize(dims);
+        const float next = std::nextafter(largest, std::numeric_limits<float>::infinity());
+        EXPECT_LE(static_cast<double>(largest) * largest * dims, floatMax) << dims;
+        EXPECT_GT(static_cast<double>(next) * next * dims, floatMax) << dims;
+    }
+    EXPECT_EQ(ParseSpace("--space", "1.8e19", 1), 1.8e19f);
+    EXPECT_THROW(ParseSpace("--space", "1.8e19", 3), OptionValueError);
+}
+
+TEST(OptionValues, PixelSizes)
+{
+    EXPECT_EQ(ParsePixelSize("--size", "800x500", 4096), (PixelSize{800, 500}));
+    EXPECT_EQ(ParsePixelSize("--size", "1x4096", 4096), (PixelSize{1, 4096}));
+    struct Case {
+        const char* text;
+        const char* mentions;
+    };
+    const Case bad[] = {
+        {"800", "--size needs WIDTHxHEIGHT, not '800'"},
+        {"800x", "needs WIDTHxHEIGHT"},
+        {"x500", "needs WIDTHxHEIGHT"},
+        {"800X500", "needs WIDTHxHEIGHT"},
+        {"8.5x500", "needs WIDTHxHEIGHT"},
+        {"800x500x2", "needs WIDTHxHEIGHT"},
+        {"0x500", "--size 0x500: width and height must be at least 1"},
+        {"800x-1", "must be at least 1"},
+        {"4097x10", "--size 4097x10 is too large (at most 4096 pixels a side)"},
+        {"10x99999999999999999999", "is too large"},
+    };
+    for (const Case& c : bad) {
+        try {
+            ParsePixelSize("--size", c.text, 4096);
+            ADD_FAILURE() << c.text << " was accepted";
+        } catch (const OptionValueError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos)
+                << c.text << ": " << e.what();
+        }
+    }
+}
+
+TEST(OptionValues, OneLineEscapesControlCharacters)
+{
+    EXPECT_EQ(OneLine("plain text, 'quoted' and UTF-8 \xc3\xa9"), "plain text, 'quoted' and UTF-8 \xc3\xa9");
+    EXPECT_EQ(OneLine("a\nb\rc\td"), "a\\nb\\rc\\td");
+    EXPECT_EQ(OneLine(std::string("\x1b[2J\x7f\0z", 7)), "\\x1b[2J\\x7f\\x00z");
+}
+
+}  // namespace

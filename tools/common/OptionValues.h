@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+// Turning an option's text into its value. Each function throws OptionValueError with a
+// reason that names the option and the text, for the tool to print after its own name.
+
+struct OptionValueError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The text as it can stand in a one-line message: control characters become C escapes
+// ("\n", "\t", "\x1b"), so that a value echoed back can neither break the line nor drive
+// the terminal.
+std::string OneLine(std::string_view text);
+
+// A whole number from 1 to the largest 32-bit count.
+std::int32_t ParseCount(std::string_view name, std::string_view text);
+
+// A whole number from 0 to the largest 32-bit count.
+std::int32_t ParseIndex(std::string_view name, std::string_view text);
+
+// The largest edge of a cube in `dimensions` dimensions whose squared diagonal still fits in a
+// 32-bit float: beyond it the swarm's squared distances overflow and every cost is infinite.
+float LargestSpaceSize(int dimensions);
+
+// The edge of the search cube: finite, above 0, and at most LargestSpaceSize as the 32-bit
+// float the swarm keeps.
+float ParseSpace(std::string_view name, std::string_view text, int dimensions);
+
+struct PixelSize {
+    int width;
+    int height;
+    bool operator==(const PixelSize&) const = default;
+};
+
+// "WxH" with both numbers from 1 to `largest`.
+PixelSize ParsePixelSize(std::string_view name, std::string_view text, int largest);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "swarm/Swarm.h"
+
+class ToolCommandLine;
+
+// The size of the swarm a tool runs: --particles, --targets and --space, with the swarm's own
+// defaults and the same checks in every tool.
+struct SwarmShape {
+    std::int32_t particles = CSwarm::kDefaultParticleCount;
+    std::int32_t targets = CSwarm::kDefaultTargetCount;
+    float space = CSwarm::kDefaultSpaceSize;
+};
+
+void AddSwarmShapeOptions(ToolCommandLine& commandLine, SwarmShape& shape);
+
+// A generous estimate of the bytes a reset swarm of this size holds.
+std::uint64_t EstimateSwarmBytes(std::uint64_t particles, std::uint64_t targets);
+
+// Why a swarm of this shape cannot be run with `memoryBudget` bytes, or nothing when it can:
+// a mistyped count fails at once instead of exhausting the machine's memory.
+std::optional<std::string> SwarmShapeProblem(const SwarmShape& shape, std::uint64_t memoryBudget);
+
+// The machine's physical memory, or the largest value when it cannot be told.
+std::uint64_t PhysicalMemory();

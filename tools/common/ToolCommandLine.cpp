@@ -1,0 +1,77 @@
+#include "tools/common/ToolCommandLine.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+
+#include "tools/common/OptionValues.h"
+
+ToolCommandLine::ToolCommandLine(std::string tool)
+    : m_tool(std::move(tool)), m_app(std::make_unique<CLI::App>(m_tool))
+{
+    // The tools print help of their own; what CLI11 leaves over is judged below, so that an
+    // unknown option and a stray word each get a message of ours.
+    m_app->set_help_flag();
+    m_app->allow_extras();
+    m_app->add_flag("-h,--help", m_help);
+}
+
+ToolCommandLine::~ToolCommandLine() = default;
+
+void ToolCommandLine::addOption(const std::string& name,
+                                std::function<void(const std::string&)> store)
+{
+    m_app
+        ->add_option_function<std::string>(name,
+                                           [store = std::move(store)](const std::string& text) {
+                                               try {
+                                                   store(text);
+                                               } catch (const OptionValueError& e) {
+                                                   throw CLI::ValidationError(e.what());
+                                               }
+                                           })
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+}
+
+void ToolCommandLine::addFlag(const std::string& name, bool& flag)
+{
+    m_app->add_flag(name, flag);
+}
+
+void ToolCommandLine::addPositional(const std::string& name, std::string& value)
+{
+    m_app->add_option(name, value);
+}
+
+std::string ToolCommandLine::failure(std::string_view reason) const
+{
+    return m_tool + ": " + OneLine(reason);
+}
+
+ToolCommandLine::Outcome ToolCommandLine::parse(const std::vector<std::string_view>& args)
+{
+    // CLI11 takes its arguments last first.
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        m_app->parse(reversed);
+    } catch (const CLI::ArgumentMismatch& e) {
+        // Its text starts with the option's name: "--size: 1 required TEXT missing".
+        const std::string what = e.what();
+        m_error = failure(what.substr(0, what.find(':')) + " needs a value");
+        return Outcome::Fail;
+    } catch (const CLI::ParseError& e) {
+        m_error = failure(e.what());
+        return Outcome::Fail;
+    }
+
+    const std::vector<std::string> extras = m_app->remaining();
+    if (!extras.empty()) {
+        const std::string& first = extras.front();
+        if (first.rfind("--", 0) == 0)
+            m_error = failure("unknown option '" + first.substr(0, first.find('=')) + "' (see --help)");
+        else
+            m_error = failure("unexpected argument '" + first + "' (see --help)");
+        return Outcome::Fail;
+    }
+    return m_help ? Outcome::Help : Outcome::Run;
+}
