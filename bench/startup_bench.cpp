@@ -1,20 +1,26 @@
-// Zarvex's start-up against the least a Qt program with a GL surface needs (startup_bench_bare):
-// the wall-clock time from starting the process to its first drawn frame, and the process's
-// peak resident memory one second after that frame. Both programs are started the same way,
-// on the display in $DISPLAY (run under xvfb-run where there is none), and both print a line
-// when their first frame is drawn; Zarvex does so when ZARVEX_REPORT_FIRST_FRAME is set.
+// Zarvex's start-up against two bare Qt programs started the same way: the wall-clock time
+// from starting the process to its first drawn frame, and the process's peak resident memory
+// one second after that frame. Every program runs on the display in $DISPLAY (run under
+// xvfb-run where there is none) and prints a line when its first frame is drawn; Zarvex does
+// so when ZARVEX_REPORT_FIRST_FRAME is set.
 //
-// BM_FirstFrame/shell is Zarvex with the bare GL surface in place of the swarm view
-// (startup_bench_shell): the application shell's share, without the scene's.
+// - BM_FirstFrame/bare (startup_bench_bare): the least a Qt program with a GL surface needs,
+//   a window whose surface is cleared once.
+// - BM_FirstFrame/scene (startup_bench_scene): the same window drawing Zarvex's scene with
+//   plain GL calls, every 50 ms as Zarvex's animation does.
+// - BM_FirstFrame/shell (startup_bench_shell): Zarvex with the bare surface in place of the
+//   swarm view, the application shell's share without the scene's.
 //
-// BM_FirstFrameRatio starts the bare window and Zarvex in turn, iteration by iteration, so that
-// both meet the same load on the machine, and reports the means and the ratios (zarvex / bare).
+// Where there is no GPU, Mesa's llvmpipe draws inside the process, and drawing the scene costs
+// what the empty window never pays: the code pages of LLVM and llvmpipe that compiling the
+// scene's shaders touches (about 13 MiB), and a whole frame's binned triangles, some 66,000 of
+// them for the 230 spheres, kept until the frame is finished (about 17 MiB). The scene window
+// pays them too, so Zarvex's memory is measured against it; against the empty window it is
+// shown for information.
 //
-// Where there is no GPU, Mesa's llvmpipe draws inside the process, and Zarvex's peak then holds
-// two things the bare window's single clear never needs: the code pages of LLVM and llvmpipe
-// that compiling the scene's shaders touches (about 13 MiB), and a whole frame's binned
-// triangles, some 66,000 of them for the 230 spheres, kept until the frame is finished (about
-// 17 MiB). Neither depends on the shell; BM_FirstFrame/shell shows what the shell costs.
+// BM_FirstFrameRatio starts the three in turn, iteration by iteration, so that all meet the
+// same load on the machine, and reports the means and the ratios: time against the empty
+// window, memory against the scene window (and, for information, against the empty window).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -136,6 +142,8 @@ void BM_FirstFrame(benchmark::State& state, const char* binary)
 }
 BENCHMARK_CAPTURE(BM_FirstFrame, bare, STARTUP_BARE_BINARY)
     ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_FirstFrame, scene, STARTUP_SCENE_BINARY)
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(BM_FirstFrame, shell, STARTUP_SHELL_BINARY)
     ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(BM_FirstFrame, zarvex, ZARVEX_BINARY)
@@ -145,27 +153,33 @@ void BM_FirstFrameRatio(benchmark::State& state)
 {
     if (!HaveDisplay(state))
         return;
-    double bareS = 0, zarvexS = 0, bareMiB = 0, zarvexMiB = 0;
+    double bareS = 0, sceneS = 0, zarvexS = 0, bareMiB = 0, sceneMiB = 0, zarvexMiB = 0;
     for (auto _ : state) {
         const Start bare = Launch(STARTUP_BARE_BINARY);
+        const Start scene = Launch(STARTUP_SCENE_BINARY);
         const Start zarvex = Launch(ZARVEX_BINARY);
-        if (!bare.ok || !zarvex.ok) {
+        if (!bare.ok || !scene.ok || !zarvex.ok) {
             state.SkipWithError("no first frame");
             return;
         }
-        state.SetIterationTime(bare.seconds + zarvex.seconds);
+        state.SetIterationTime(bare.seconds + scene.seconds + zarvex.seconds);
         bareS += bare.seconds;
+        sceneS += scene.seconds;
         zarvexS += zarvex.seconds;
         bareMiB += bare.peakMiB;
+        sceneMiB += scene.peakMiB;
         zarvexMiB += zarvex.peakMiB;
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["bare_ms"] = 1000 * bareS / n;
+    state.counters["scene_ms"] = 1000 * sceneS / n;
     state.counters["zarvex_ms"] = 1000 * zarvexS / n;
     state.counters["time_ratio"] = zarvexS / bareS;
     state.counters["bare_MiB"] = bareMiB / n;
+    state.counters["scene_MiB"] = sceneMiB / n;
     state.counters["zarvex_MiB"] = zarvexMiB / n;
-    state.counters["memory_ratio"] = zarvexMiB / bareMiB;
+    state.counters["memory_ratio"] = zarvexMiB / sceneMiB;
+    state.counters["memory_ratio_bare"] = zarvexMiB / bareMiB;
 }
 BENCHMARK(BM_FirstFrameRatio)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
 

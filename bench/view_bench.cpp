@@ -13,20 +13,17 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GL/gl.h>
-#include <GL/glu.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/Fonts.h"
+#include "bare_scene.h"
 #include "platform/headless/ViewHarness.h"
 #include "swarm/Random.h"
-#include "swarm/Swarm.h"
 #include "view/CPSOView.h"
 
 namespace {
@@ -148,107 +145,17 @@ private:
     bool m_ready = false;
 };
 
-GLuint SphereList(double radius, bool target)
-{
-    const GLuint list = glGenLists(1);
-    GLUquadric* quadric = gluNewQuadric();
-    glNewList(list, GL_COMPILE);
-    if (target)
-        glColor4f(1.0f, 0.0f, 0.0f, 0.5f);
-    else
-        glColor3f(0.5f, 0.5f, 1.0f);
-    gluSphere(quadric, radius, 16, 10);
-    glEndList();
-    gluDeleteQuadric(quadric);
-    return list;
-}
-
-GLuint BoxList(GLfloat e)
-{
-    const GLuint list = glGenLists(1);
-    glNewList(list, GL_COMPILE);
-    glColor4f(0.5f, 0.0f, 1.0f, 1.0f);
-    glBegin(GL_LINE_LOOP);
-    glVertex3f(0, 0, 0), glVertex3f(e, 0, 0), glVertex3f(e, e, 0), glVertex3f(0, e, 0);
-    glEnd();
-    glBegin(GL_LINE_LOOP);
-    glVertex3f(0, 0, e), glVertex3f(e, 0, e), glVertex3f(e, e, e), glVertex3f(0, e, e);
-    glEnd();
-    glBegin(GL_LINES);
-    glVertex3f(0, 0, 0), glVertex3f(0, 0, e), glVertex3f(0, e, 0), glVertex3f(0, e, e);
-    glVertex3f(e, e, 0), glVertex3f(e, e, e), glVertex3f(e, 0, 0), glVertex3f(e, 0, e);
-    glEnd();
-    glEndList();
-    return list;
-}
-
-// The same glyphs the view's font is made of, one list per code from 0 to 126.
-GLuint FontLists()
-{
-    platform::LogFont logFont;
-    logFont.height = 20;
-    logFont.weight = platform::FW_BOLD;
-    logFont.faceName = "Arial";
-    const auto font = platform::CreateFontIndirect(logFont);
-    if (!font)
-        return 0;
-    const GLuint base = glGenLists(128);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    static const GLubyte kNoBits = 0;
-    for (int code = 0; code < 127; ++code) {
-        platform::GlyphBitmap g;
-        glNewList(base + code, GL_COMPILE);
-        if (font->glyph(code, g))
-            glBitmap(g.width, g.height, g.originX, g.originY, g.advanceX, g.advanceY,
-                     g.bits.empty() ? &kNoBits : g.bits.data());
-        glEndList();
-    }
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    return base;
-}
-
-// The default scene drawn by hand in a context of its own: the view's set-up state, its
-// lists, its projection, and per frame the same calls in the same order.
-class BareScene {
+// The default scene drawn by hand in a pbuffer context of its own, swapped and read back
+// as the headless window presents the view's frame.
+class PbufferScene {
 public:
-    BareScene()
+    PbufferScene()
     {
-        SetRandomStateForTesting(1);  // the same first swarm as the view's
-        m_swarm.Reset();
-        if (!m_gl.ready() || !platform::headless::InstallSystemFonts())
+        if (!m_gl.ready() || !platform::headless::InstallSystemFonts() || !m_scene.SetUp())
             return;
-
-        glEnable(GL_DEPTH_TEST);
-        glClearColor(0, 0, 0, 1);
-        glClearDepth(1.0);
-        const GLfloat diffuse[] = {1, 1, 1, 1}, ambient[] = {0.3f, 0.3f, 0.3f, 1},
-                      direction[] = {1, 1, 1, 0};
-        glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
-        glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
-        glLightfv(GL_LIGHT0, GL_POSITION, direction);
-        glEnable(GL_LIGHTING);
-        glEnable(GL_LIGHT0);
-        glShadeModel(GL_SMOOTH);
-        glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        glEnable(GL_BLEND);
-        glEnable(GL_COLOR_MATERIAL);
-        m_font = FontLists();
-        const GLfloat e = m_swarm.m_spaceSize;
-        m_targetList = SphereList(e * 0.02, true);
-        m_particleList = SphereList(e * 0.005, false);
-        m_boxList = BoxList(e);
-
-        glViewport(0, 0, kWidth, kHeight);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        gluPerspective(40.0, static_cast<double>(kWidth) / kHeight, 0.1, 10.0);
-        glTranslatef(0, 0, -4);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-
+        m_scene.Resize(kWidth, kHeight);
         m_presented.resize(static_cast<std::size_t>(kWidth) * kHeight * 4);
-        m_ready = m_font != 0 && glGetError() == GL_NO_ERROR;
+        m_ready = glGetError() == GL_NO_ERROR;
     }
 
     bool ready() const { return m_ready; }
@@ -258,47 +165,7 @@ public:
     // One frame, swapped and read back; the GL error state after it.
     GLenum frame()
     {
-        const GLfloat e = m_swarm.m_spaceSize;
-        const GLfloat h = e * -0.5f, o = e * 0.01f;
-        const float angle = 0.0f, t = 0.0f;
-        char label[32];
-
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glPushMatrix();
-        glRotatef(angle, 0, 1, 0);
-        glTranslatef(h, h, h);
-        glCallList(m_boxList);
-        for (const FloatVector& target : m_swarm.m_targets) {
-            const GLfloat w = target[3];
-            glPushMatrix();
-            glTranslatef(target[0], target[1], target[2]);
-            glScalef(w, w, w);
-            glCallList(m_targetList);
-            glPopMatrix();
-            glDisable(GL_LIGHTING);
-            glColor4f(1, 1, 1, 1);
-            glRasterPos3f(target[0] + o, target[1] + o, target[2]);
-            std::snprintf(label, sizeof label, "%d", static_cast<int>(w * 100.0f));
-            text(label);
-            glEnable(GL_LIGHTING);
-        }
-        for (const Particle& particle : m_swarm.m_particles) {
-            const FloatVector& p = particle.position;
-            const FloatVector& q = particle.previousPosition;
-            glPushMatrix();
-            glTranslatef(p[0] * t + q[0] * (1 - t), p[1] * t + q[1] * (1 - t),
-                         p[2] * t + q[2] * (1 - t));
-            glCallList(m_particleList);
-            glPopMatrix();
-        }
-        glPopMatrix();
-        glDisable(GL_LIGHTING);
-        glColor4f(1, 1, 1, 1);
-        glRasterPos3f(h, h, e * 0.5f);
-        std::snprintf(label, sizeof label, "Iteration %d", static_cast<int>(m_swarm.m_iteration));
-        text(label);
-        glEnable(GL_LIGHTING);
-
+        m_scene.Draw();
         m_gl.swap();
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, m_presented.data());
@@ -306,22 +173,15 @@ public:
     }
 
 private:
-    void text(const char* s)
-    {
-        glListBase(m_font);
-        glCallLists(static_cast<GLsizei>(std::strlen(s)), GL_UNSIGNED_BYTE, s);
-    }
-
-    CSwarm m_swarm;
     BareContext m_gl;
-    GLuint m_font = 0, m_targetList = 0, m_particleList = 0, m_boxList = 0;
+    bench::BareScene m_scene;
     std::vector<unsigned char> m_presented;
     bool m_ready = false;
 };
 
 void BM_BareLoop(benchmark::State& state)
 {
-    BareScene scene;
+    PbufferScene scene;
     if (!scene.ready()) {
         state.SkipWithError("no 5-6-5 pbuffer context, or no font");
         return;
@@ -346,7 +206,7 @@ void BM_ViewThenBare(benchmark::State& state)
     if (!harnessPtr)
         return;
     platform::headless::ViewHarness& harness = *harnessPtr;
-    BareScene scene;
+    PbufferScene scene;
     if (!scene.ready()) {
         state.SkipWithError("no 5-6-5 pbuffer context, or no font");
         return;

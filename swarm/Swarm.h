@@ -30,11 +30,6 @@ public:
     // and no guide to follow; Step then leaves it untouched and draws nothing.
     void Step();
 
-    // The parts of Step, open to the tests that pin down their rounding.
-    float DistanceToTarget(const Particle& particle, const FloatVector& target) const;
-    void EvaluateParticle(Particle& particle) const;
-    void MoveParticle(Particle& particle) const;
-
     std::vector<Particle> m_particles;
     const std::int32_t m_particleCount;
     const std::int32_t m_dimensions;
@@ -48,4 +43,16 @@ public:
     // Moving leaves fitness alone, so after a Step this names the guide that Step chose.
     // Needs at least one particle.
     std::size_t ChooseGuide() const;
+
+private:
+    // The parts of Step, each computing as Step does: Step scores a particle against all
+    // targets at once as EvaluateParticle does, DistanceToTarget is the distance it takes to
+    // one target, and MoveParticle is Step's own move. Outside Step they may read past the
+    // end: they read m_dimensions coordinates of all they are given, and MoveParticle the
+    // guide in m_globalBest, which is empty until the first Step. The tests that pin down
+    // their rounding reach them through SwarmStepAccess, which the tests define.
+    friend struct SwarmStepAccess;
+    float DistanceToTarget(const Particle& particle, const FloatVector& target) const;
+    void EvaluateParticle(Particle& particle) const;
+    void MoveParticle(Particle& particle) const;
 };

@@ -49,8 +49,9 @@ std::span<const PixelFormatDescriptor> OfferedPixelFormats() { return kOffered; 
 
 int ChooseOfferedFormat(const PixelFormatDescriptor& request)
 {
-    if (request.pixelType != PFD_TYPE_RGBA)
-        return 0;
+    // No format shows colour indices: a colour-index request is met by the RGBA format
+    // nearest in colour bits, as a true-colour display meets it. That format needs no
+    // palette, so a view that asked for indices draws in true colour.
     const bool wantDouble = (request.flags & PFD_DOUBLEBUFFER) != 0;
     const auto shortOf = [](int want, int have) { return std::max(0, want - have); };
     const auto beyond = [](int want, int have) { return std::max(0, have - want); };

@@ -15,8 +15,8 @@ namespace platform::qt {
 // Numbered from 1 in this order.
 std::span<const PixelFormatDescriptor> OfferedPixelFormats();
 
-// The number of the offered format nearest to the request, or 0 when nothing fits: no
-// window here shows colour indices.
+// The number of the offered format nearest to the request; every request gets one. A
+// colour-index request gets the RGBA format nearest to its colour bits.
 int ChooseOfferedFormat(const PixelFormatDescriptor& request);
 
 // What a surface is asked for: 16 colour bits as 5-6-5, more as 8-8-8, the depth bits,

@@ -165,9 +165,12 @@ TEST_F(GLViewPalette, NoPaletteWhereTheFormatNeedsNoneOrCannotBeCounted)
     struct Case {
         const char* name;
         std::optional<PixelFormatDescriptor> format;
+        int colourMode = 2;
     };
     const Case cases[] = {
         {"real RGBA format", std::nullopt},
+        // A true-colour display meets a colour-index request with an RGBA format.
+        {"colour-index request on real formats", std::nullopt, 0},
         {"3-3-2 without the flag", PaletteFormat(8, 3, 0, 3, 3, 2, 6, false)},
         // 2^16 entries and more do not fit a palette's count.
         {"16-bit format asking for a palette", PaletteFormat(16, 5, 11, 6, 5, 5, 0)},
@@ -176,6 +179,7 @@ TEST_F(GLViewPalette, NoPaletteWhereTheFormatNeedsNoneOrCannotBeCounted)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ProbeView view;
+        view.colourMode = c.colourMode;
         FailurePlan plan;
         plan.describeAs = c.format;
         HeadlessWindow window(view, 20, 20, plan);

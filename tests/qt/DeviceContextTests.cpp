@@ -74,13 +74,11 @@ INSTANTIATE_TEST_SUITE_P(
         ChooseCase{"SingleBuffered", Request(PFD_TYPE_RGBA, 24, 16, false), 24, 8, 8, 8, 16, 16, false},
         ChooseCase{"EightBitsGetSixteen", Request(PFD_TYPE_RGBA, 8, 0, true), 16, 5, 6, 5, 11, 16, true},
         ChooseCase{"TooManyBitsGetTheMost", Request(PFD_TYPE_RGBA, 48, 64, true), 32, 8, 8, 8, 16, 32, true},
-        ChooseCase{"Depth20GetsTwentyFour", Request(PFD_TYPE_RGBA, 24, 20, true), 24, 8, 8, 8, 16, 24, true}),
+        ChooseCase{"Depth20GetsTwentyFour", Request(PFD_TYPE_RGBA, 24, 20, true), 24, 8, 8, 8, 16, 24, true},
+        // No window here shows colour indices: such a request gets the nearest RGBA format.
+        ChooseCase{"ColourIndexGetsTheNearestRgba", Request(PFD_TYPE_COLORINDEX, 8, 16, true), 16, 5, 6, 5, 11, 16, true},
+        ChooseCase{"ColourIndexSingleDepth32", Request(PFD_TYPE_COLORINDEX, 8, 32, false), 16, 5, 6, 5, 11, 32, false}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(DeviceContextTest, ColourIndexRequestsCannotBeMet)
-{
-    EXPECT_EQ(dc->choosePixelFormat(Request(PFD_TYPE_COLORINDEX, 8, 16, true)), 0);
-}
 
 TEST_F(DeviceContextTest, DescribeAnswersOnlyForOfferedNumbers)
 {

@@ -82,4 +82,67 @@ TEST(GLViewOnQt, DrawsItsAxesOnScreenAtEverySize)
     EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
+// A view written for a palette display asks for colour indices; this display shows true
+// colour and meets the request with an RGBA format, so the view gets a context and no palette.
+class ColourIndexView : public CGLView {
+public:
+    bool hasContext() const { return m_context != nullptr; }
+    const platform::Palette* palette() const { return m_palette.get(); }
+    platform::PixelFormatDescriptor format() const
+    {
+        platform::PixelFormatDescriptor pfd;
+        pfd.pixelType = platform::PFD_TYPE_COLORINDEX;
+        if (m_dc)
+            m_dc->describePixelFormat(m_dc->getPixelFormat(), platform::kPixelFormatDescriptorSize,
+                                      &pfd);
+        return pfd;
+    }
+
+protected:
+    void SelectVideoMode(int& colourMode, int& depthMode, int& doubleBuffer) override
+    {
+        colourMode = 0;
+        depthMode = 0;
+        doubleBuffer = 1;
+    }
+};
+
+// The boxes shown while it lives, written down instead of shown; the sink that was there
+// before comes back when it goes, however the test ends.
+struct RecordedBoxes {
+    std::vector<std::string> texts;
+    platform::MessageBoxSink previous =
+        platform::SetMessageBoxSink([this](const std::string& text, platform::MessageIcon) {
+            texts.push_back(text);
+            return platform::IDOK;
+        });
+    RecordedBoxes() = default;
+    RecordedBoxes(const RecordedBoxes&) = delete;
+    RecordedBoxes& operator=(const RecordedBoxes&) = delete;
+    ~RecordedBoxes() { platform::SetMessageBoxSink(std::move(previous)); }
+};
+
+TEST(GLViewOnQt, ColourIndexRequestGetsTrueColourAndDraws)
+{
+    RecordedBoxes boxes;
+    ColourIndexView view;
+    ViewHost host;
+    ASSERT_TRUE(host.create(view));
+    EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
+    EXPECT_TRUE(view.hasContext());
+    EXPECT_EQ(view.palette(), nullptr);
+    const platform::PixelFormatDescriptor pfd = view.format();
+    EXPECT_EQ(pfd.pixelType, platform::PFD_TYPE_RGBA);
+    EXPECT_EQ(pfd.flags & platform::PFD_NEED_PALETTE, 0u);
+    EXPECT_NE(pfd.flags & platform::PFD_DOUBLEBUFFER, 0u);
+
+    ASSERT_TRUE(host.show(300, 300));
+    QTest::qWait(150);
+    const Axes axes = FindAxes(Grab(host.window()));
+    EXPECT_GT(axes.redTip, 0);
+    EXPECT_GT(axes.greenTip, 0);
+    EXPECT_GT(axes.bluePixels, 0);
+    EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
+}
+
 }  // namespace

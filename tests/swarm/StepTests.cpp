@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <concepts>
 #include <random>
 #include <limits>
 #include <vector>
@@ -22,6 +23,26 @@ Particle MakeParticle(FloatVector position)
     p.bestPosition = FloatVector(position.size(), 0.0f);
     return p;
 }
+
+// Step's parts read what only a Step provides (the guide, coordinates of the swarm's
+// dimensions), so nothing outside the swarm reaches them; ChooseGuide, which the trace tool
+// uses, stays open. The same calls on a class that offers them show the checks can pass.
+template <class S>
+concept CanMove = requires(const S& s, Particle& p) { s.MoveParticle(p); };
+template <class S>
+concept CanEvaluate = requires(const S& s, Particle& p) { s.EvaluateParticle(p); };
+template <class S>
+concept CanMeasure = requires(const S& s, const Particle& p, const FloatVector& t) {
+    { s.DistanceToTarget(p, t) } -> std::same_as<float>;
+};
+struct OpenParts {
+    void MoveParticle(Particle&) const;
+    void EvaluateParticle(Particle&) const;
+    float DistanceToTarget(const Particle&, const FloatVector&) const;
+};
+static_assert(CanMove<OpenParts> && CanEvaluate<OpenParts> && CanMeasure<OpenParts>);
+static_assert(!CanMove<CSwarm> && !CanEvaluate<CSwarm> && !CanMeasure<CSwarm>);
+static_assert(requires(const CSwarm& s) { { s.ChooseGuide() } -> std::same_as<std::size_t>; });
 
 TEST(SwarmStep, FiguresOfAFreshProcess)
 {
@@ -109,7 +130,8 @@ TEST(SwarmDistance, RoundsWhereTheModelRounds)
     const CSwarm swarm;
     for (const Case& c : cases) {
         const Particle p = MakeParticle(c.position);
-        EXPECT_EQ(Bits(swarm.DistanceToTarget(p, c.target)), Bits(c.expected)) << c.expected;
+        EXPECT_EQ(Bits(SwarmStepAccess::DistanceToTarget(swarm, p, c.target)), Bits(c.expected))
+            << c.expected;
     }
 }
 
@@ -150,7 +172,7 @@ TEST(SwarmEvaluate, CostAndPersonalBest)
         p.bestPosition = oldBest;
         p.bestFitness = c.bestFitnessBefore;
 
-        swarm.EvaluateParticle(p);
+        SwarmStepAccess::EvaluateParticle(swarm, p);
 
         EXPECT_EQ(Bits(p.fitness), Bits(c.expectedFitness)) << c.name;
         EXPECT_EQ(p.position, c.position) << c.name;
@@ -210,7 +232,7 @@ TEST(SwarmEvaluate, ChoosesTheTargetThatTakingThemOneByOneChooses)
             std::size_t chosen = targets.size();
             int atNearest = 0;
             for (std::size_t t = 0; t < targets.size(); ++t) {
-                const float distance = swarm.DistanceToTarget(p, targets[t]);
+                const float distance = SwarmStepAccess::DistanceToTarget(swarm, p, targets[t]);
                 if (distance < nearest) {
                     nearest = distance;
                     chosen = t;
@@ -222,7 +244,7 @@ TEST(SwarmEvaluate, ChoosesTheTargetThatTakingThemOneByOneChooses)
             if (atNearest > 0 && dims > 0)
                 ++tiesBetweenDifferentPlaces;
 
-            swarm.EvaluateParticle(p);
+            SwarmStepAccess::EvaluateParticle(swarm, p);
             if (chosen == targets.size()) {
                 EXPECT_EQ(p.fitness, kInf) << "dims " << dims;
                 continue;
@@ -230,7 +252,7 @@ TEST(SwarmEvaluate, ChoosesTheTargetThatTakingThemOneByOneChooses)
             CSwarm alone(1, dims, 1);
             alone.m_targets = {targets[chosen]};
             Particle q = MakeParticle(position);
-            alone.EvaluateParticle(q);
+            SwarmStepAccess::EvaluateParticle(alone, q);
             ASSERT_EQ(Bits(p.fitness), Bits(q.fitness)) << "dims " << dims << " particle " << n;
         }
     }
@@ -296,7 +318,7 @@ TEST(SwarmMove, ComputesEachCoordinateFromTwoFreshDraws)
     p.bestPosition = {0.126329839f, 0.0713055581f, 1.75913f};
     p.previousPosition = {7, 7, 7};
 
-    swarm.MoveParticle(p);
+    SwarmStepAccess::MoveParticle(swarm, p);
 
     const FloatVector expected = {1.12488163f, -0.0310003832f, -0.166006476f};
     for (std::size_t i = 0; i < 3; ++i)
@@ -317,7 +339,7 @@ TEST(SwarmMove, AtItsBestAndTheGuidesPlaceItStaysButStillDraws)
         Particle p = MakeParticle(here);
         p.bestPosition = here;
 
-        swarm.MoveParticle(p);
+        SwarmStepAccess::MoveParticle(swarm, p);
 
         EXPECT_EQ(p.position, here) << draw;
         EXPECT_EQ(RandomState(), StateAfterDraws(state, 6)) << draw;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "swarm/Random.h"
+#include "swarm/Swarm.h"
 
 // The generator's sequence computed here, apart from swarm/Random.cpp, so that the tests
 // can say how many draws an operation took and make the next draw any value they need.
@@ -50,4 +51,23 @@ public:
 
 private:
     std::uint32_t m_saved;
+};
+
+// The one way to Step's parts from outside the swarm, for the tests that pin down their
+// rounding. Each test sets up what Step would have: coordinates of the swarm's dimensions
+// and, before a move, the guide.
+struct SwarmStepAccess {
+    static float DistanceToTarget(const CSwarm& swarm, const Particle& particle,
+                                  const FloatVector& target)
+    {
+        return swarm.DistanceToTarget(particle, target);
+    }
+    static void EvaluateParticle(const CSwarm& swarm, Particle& particle)
+    {
+        swarm.EvaluateParticle(particle);
+    }
+    static void MoveParticle(const CSwarm& swarm, Particle& particle)
+    {
+        swarm.MoveParticle(particle);
+    }
 };
