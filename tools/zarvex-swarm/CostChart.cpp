@@ -105,7 +105,7 @@ QLineSeries* CostSeries(const char* name, const QColor& color, qreal width, Qt::
     return series;
 }
 
-bool WritePng(QChart& chart, PixelSize size, QIODevice& file)
+QByteArray PngBytes(QChart& chart, PixelSize size)
 {
     QImage image(size.width, size.height, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -113,7 +113,10 @@ bool WritePng(QChart& chart, PixelSize size, QIODevice& file)
         QPainter painter(&image);
         PaintCostChart(chart, painter, size);
     }
-    return image.save(&file, "PNG");
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    return image.save(&buffer, "PNG") ? bytes : QByteArray();
 }
 
 // The generator gives an SVG's size in millimetres; say it in pixels, as asked. Its own text
@@ -130,7 +133,7 @@ void SayPixelSize(QByteArray& svg, PixelSize size)
                         .toLatin1());
 }
 
-bool WriteSvg(QChart& chart, const std::string& title, PixelSize size, QIODevice& file)
+QByteArray SvgBytes(QChart& chart, const std::string& title, PixelSize size)
 {
     QByteArray text;
     QBuffer buffer(&text);
@@ -145,12 +148,25 @@ bool WriteSvg(QChart& chart, const std::string& title, PixelSize size, QIODevice
     svg.setDescription("The guide's cost and the best cost so far, per iteration");
     QPainter painter;
     if (!painter.begin(&svg))
-        return false;
+        return {};
     PaintCostChart(chart, painter, size);
     if (!painter.end())
-        return false;
+        return {};
     SayPixelSize(text, size);
-    return file.write(text) == text.size();
+    return text;
+}
+
+// A write that the system cuts short (a full disk, a file size limit) reports no error, and
+// QSaveFile would commit the shortened file; the next write tells why it was cut.
+bool WriteAll(QSaveFile& file, const QByteArray& bytes)
+{
+    for (qsizetype done = 0; done < bytes.size();) {
+        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return true;
 }
 
 }  // namespace
@@ -185,7 +201,9 @@ std::unique_ptr<QChart> BuildCostChart(const std::vector<StepCosts>& history,
         const std::pair<QLineSeries*, float> points[] = {{best, step.bestCost},
                                                          {guide, step.guideCost}};
         for (const auto& [series, cost] : points) {
-            if (!std::isfinite(cost))
+            // An infinite cost has no place on either scale, and the largest float only marks
+            // a personal best not measured yet.
+            if (!std::isfinite(cost) || cost == kFloatMax)
                 continue;
             series->append(step.iteration, cost);
             lowest = std::min(lowest, static_cast<double>(cost));
@@ -223,18 +241,14 @@ void PaintCostChart(QChart& chart, QPainter& painter, PixelSize size)
 std::string SaveCostChart(const std::vector<StepCosts>& history, const std::string& title,
                           PixelSize size, const std::string& path)
 {
+    // Drawn and encoded in memory first, so that the file sees only whole writes and its errors.
     const std::unique_ptr<QChart> chart = BuildCostChart(history, title);
+    const QByteArray bytes = LowerCaseExtension(path) == ".svg" ? SvgBytes(*chart, title, size)
+                                                                : PngBytes(*chart, size);
+    if (bytes.isEmpty())
+        return "could not draw the chart for " + path;
     QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly) || !WriteAll(file, bytes) || !file.commit())
         return "could not write " + path + ": " + file.errorString().toStdString();
-
-    const bool drawn = LowerCaseExtension(path) == ".svg"
-                           ? WriteSvg(*chart, title, size, file)
-                           : WritePng(*chart, size, file);
-    // commit() also fails when an earlier write did, and then removes the temporary file.
-    if (!drawn || !file.commit())
-        return "could not write " + path + ": " +
-               (file.error() != QFileDevice::NoError ? file.errorString().toStdString()
-                                                     : std::string("the chart could not be drawn"));
     return "";
 }

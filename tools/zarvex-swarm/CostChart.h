@@ -22,9 +22,9 @@ inline constexpr const char* kBestCostName = "Best cost so far";
 
 std::string CostChartTitle(const SwarmShape& shape, std::int32_t iterations);
 
-// The guide's cost and the best cost per iteration. Infinite costs have no place on either
-// scale and are left out; the cost axis is logarithmic when the costs it shows span more than
-// two decades.
+// The guide's cost and the best cost per iteration. Infinite costs, and a best cost not
+// measured yet (the largest float), are left out; the cost axis is logarithmic when the costs
+// it shows span more than two decades.
 std::unique_ptr<QChart> BuildCostChart(const std::vector<StepCosts>& history,
                                        const std::string& title);
 

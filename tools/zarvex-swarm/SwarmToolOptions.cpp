@@ -80,7 +80,7 @@ std::string SwarmToolHelp()
            "  --plot FILE          after the run, draw the cost history into FILE, a .png or\n"
            "                       .svg: the guide's cost and the best cost per iteration, on\n"
            "                       a log scale when they span more than two decades; infinite\n"
-           "                       costs cannot be drawn and are left out\n"
+           "                       costs, and a best cost not measured yet, are left out\n"
            "  --size WxH           the chart's size in pixels (default 800x500, at most 8192\n"
            "                       a side)\n"
            "  --particles P        number of particles (default 200)\n"
