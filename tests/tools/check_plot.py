@@ -98,7 +98,9 @@ def main(argv):
                                       ('cost.SVG', ['--size=640x400'], (640, 400)),
                                       ('Cost.Png', [], (800, 500)),
                                       ('cost.svg', [], (800, 500))]:
-            result = run(tool, ['--format', 'jsonl', '--plot', at(name)] + size_args)
+            # Qt draws on its offscreen platform, whatever the environment asks for.
+            result = run(tool, ['--format', 'jsonl', '--plot', at(name)] + size_args,
+                         env=dict(os.environ, QT_QPA_PLATFORM='no-such-platform'))
             if not check(result.returncode == 0 and result.stderr == '',
                          '%s: status %d, %r' % (name, result.returncode, result.stderr)):
                 continue

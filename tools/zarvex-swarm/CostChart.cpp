@@ -50,16 +50,13 @@ QValueAxis* IterationAxis(const std::vector<StepCosts>& history)
     auto* axis = new QValueAxis;
     axis->setTitleText("Iteration");
     axis->setLabelFormat("%d");
-    double first = history.empty() ? 1.0 : history.front().iteration;
-    double last = history.empty() ? 1.0 : history.back().iteration;
-    if (last <= first) {
-        first -= 1.0;
-        last += 1.0;
-    }
+    // Half an iteration either side keeps the first and last points off the axes.
+    const double first = (history.empty() ? 1.0 : history.front().iteration) - 0.5;
+    const double last = (history.empty() ? 1.0 : history.back().iteration) + 0.5;
     axis->setRange(first, last);
     axis->setTickType(QValueAxis::TicksDynamic);
     axis->setTickAnchor(0.0);
-    axis->setTickInterval(std::max(1.0, NiceStep(last - first, 10)));
+    axis->setTickInterval(std::max(1.0, NiceStep(std::max(1.0, last - first - 1.0), 10)));
     return axis;
 }
 
