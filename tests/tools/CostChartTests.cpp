@@ -22,6 +22,7 @@
 #include "swarm/Swarm.h"
 #include "tests/swarm/SwarmTestSupport.h"
 #include "tools/zarvex-swarm/CostChart.h"
+#include "tools/zarvex-swarm/SwarmTrace.h"
 
 namespace {
 
@@ -41,27 +42,28 @@ protected:
         new QApplication(argc, argv);  // lives as long as the process
     }
 
-    static std::vector<StepCosts> DefaultRun()
+    static CostHistory DefaultRun()
     {
         FreshGenerator fresh;
         CSwarm swarm;
         swarm.Reset();
         std::ostringstream out;
-        std::vector<StepCosts> history;
+        CostHistory history(10);
         EXPECT_TRUE(WriteSwarmTrace(swarm, {10, TraceFormat::Summary}, out, &history));
         return history;
     }
 
     // Steps whose guide's cost and best cost are given, from iteration 1.
-    static std::vector<StepCosts> Steps(const std::vector<std::pair<float, float>>& costs)
+    static CostHistory Steps(const std::vector<std::pair<float, float>>& costs)
     {
-        std::vector<StepCosts> history;
+        CostHistory history(static_cast<std::int32_t>(costs.size()));
+        std::int32_t iteration = 0;
         for (const auto& [guide, best] : costs) {
             StepCosts step;
-            step.iteration = static_cast<std::int32_t>(history.size()) + 1;
+            step.iteration = ++iteration;
             step.guideCost = guide;
             step.bestCost = best;
-            history.push_back(step);
+            history.Add(step);
         }
         return history;
     }
@@ -110,8 +112,8 @@ double Mean(std::vector<double>::const_iterator first, std::vector<double>::cons
 
 TEST_F(CostChartTest, TheDefaultRunsBestCostFallsFromLeftToRightInTheSavedPng)
 {
-    const std::vector<StepCosts> history = DefaultRun();
-    ASSERT_EQ(history.size(), 10u);
+    const CostHistory history = DefaultRun();
+    ASSERT_EQ(history.BestCosts().size(), 10u);
     const PixelSize size{640, 400};
     const std::string title = CostChartTitle(SwarmShape{}, 10);
     const QString path = m_folder.filePath("cost.PNG");
@@ -149,7 +151,7 @@ TEST_F(CostChartTest, TheDefaultRunsBestCostFallsFromLeftToRightInTheSavedPng)
     EXPECT_FALSE(LineRows(saved, plot, guide->pen().color()).empty());
 }
 
-TEST_F(CostChartTest, CostAxisIsLogarithmicBeyondTwoDecadesAndLeavesOutWhatIsNoCost)
+TEST_F(CostChartTest, CostAxisIsLogarithmicBeyondTwoDecades)
 {
     struct Case {
         const char* what;
@@ -161,10 +163,9 @@ TEST_F(CostChartTest, CostAxisIsLogarithmicBeyondTwoDecadesAndLeavesOutWhatIsNoC
         {"within a decade", {{1.5f, 1.5f}, {1.2f, 1.2f}, {1.1f, 1.0f}}, false, 3, 3},
         {"two decades exactly", {{100.0f, 100.0f}, {3.0f, 1.0f}}, false, 2, 2},
         {"more than two decades", {{150.0f, 150.0f}, {3.0f, 1.0f}}, true, 2, 2},
-        {"infinite costs are left out", {{kInf, 2000.0f}, {kInf, 30.0f}, {2.0f, 2.0f}}, true, 1, 3},
         {"an infinite cost does not make the span", {{kInf, 5.0f}, {4.0f, 4.0f}}, false, 1, 2},
+        {"a best cost not measured yet neither", {{kInf, kFloatMax}, {3.0f, 3.0f}}, false, 1, 1},
         {"nothing measured", {{kInf, kFloatMax}, {kInf, kFloatMax}}, false, 0, 0},
-        {"a best cost not measured yet", {{kInf, kFloatMax}, {3.0f, 3.0f}, {1.0f, 1.0f}}, false, 2, 2},
         {"one step", {{1.25f, 1.25f}}, false, 1, 1},
     };
     for (const Case& c : cases) {

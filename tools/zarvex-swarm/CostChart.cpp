@@ -45,18 +45,17 @@ double NiceStep(double span, int parts)
     return 10.0 * power;
 }
 
-QValueAxis* IterationAxis(const std::vector<StepCosts>& history)
+QValueAxis* IterationAxis(std::int32_t iterations)
 {
     auto* axis = new QValueAxis;
     axis->setTitleText("Iteration");
     axis->setLabelFormat("%d");
     // Half an iteration either side keeps the first and last points off the axes.
-    const double first = (history.empty() ? 1.0 : history.front().iteration) - 0.5;
-    const double last = (history.empty() ? 1.0 : history.back().iteration) + 0.5;
-    axis->setRange(first, last);
+    const double last = std::max(1, iterations);
+    axis->setRange(0.5, last + 0.5);
     axis->setTickType(QValueAxis::TicksDynamic);
     axis->setTickAnchor(0.0);
-    axis->setTickInterval(std::max(1.0, NiceStep(std::max(1.0, last - first - 1.0), 10)));
+    axis->setTickInterval(std::max(1.0, NiceStep(last, 10)));
     return axis;
 }
 
@@ -175,8 +174,7 @@ std::string CostChartTitle(const SwarmShape& shape, std::int32_t iterations)
            ", " + std::to_string(iterations) + (iterations == 1 ? " iteration" : " iterations");
 }
 
-std::unique_ptr<QChart> BuildCostChart(const std::vector<StepCosts>& history,
-                                       const std::string& title)
+std::unique_ptr<QChart> BuildCostChart(const CostHistory& history, const std::string& title)
 {
     auto chart = std::make_unique<QChart>();
     chart->setTitle(QString::fromStdString(title));
@@ -190,27 +188,26 @@ std::unique_ptr<QChart> BuildCostChart(const std::vector<StepCosts>& history,
     QLineSeries* best = CostSeries(kBestCostName, kBestCostColor, 2.5, Qt::SolidLine);
     QLineSeries* guide = CostSeries(kGuideCostName, kGuideCostColor, 5.0, Qt::DotLine);
     // Points help where there are few; where there are many they would hide the lines.
-    guide->setPointsVisible(history.size() <= 30);
+    guide->setPointsVisible(history.Iterations() <= 30);
     guide->setMarkerSize(6.0);
     double lowest = std::numeric_limits<double>::infinity();
     double highest = -lowest;
-    for (const StepCosts& step : history) {
-        const std::pair<QLineSeries*, float> points[] = {{best, step.bestCost},
-                                                         {guide, step.guideCost}};
-        for (const auto& [series, cost] : points) {
-            // An infinite cost has no place on either scale, and the largest float only marks
-            // a personal best not measured yet.
-            if (!std::isfinite(cost) || cost == kFloatMax)
-                continue;
-            series->append(step.iteration, cost);
-            lowest = std::min(lowest, static_cast<double>(cost));
-            highest = std::max(highest, static_cast<double>(cost));
+    const std::pair<QLineSeries*, std::vector<CostHistory::Point>> lines[] = {
+        {guide, history.GuideCosts()}, {best, history.BestCosts()}};
+    for (const auto& [series, points] : lines) {
+        QList<QPointF> chartPoints;
+        chartPoints.reserve(static_cast<qsizetype>(points.size()));
+        for (const CostHistory::Point& point : points) {
+            chartPoints.append(QPointF(point.iteration, point.cost));
+            lowest = std::min(lowest, static_cast<double>(point.cost));
+            highest = std::max(highest, static_cast<double>(point.cost));
         }
+        series->replace(chartPoints);
     }
     chart->addSeries(guide);
     chart->addSeries(best);
 
-    QValueAxis* iterations = IterationAxis(history);
+    QValueAxis* iterations = IterationAxis(history.Iterations());
     QAbstractAxis* costs = CostAxis(lowest, highest);
     chart->addAxis(iterations, Qt::AlignBottom);
     chart->addAxis(costs, Qt::AlignLeft);
@@ -235,7 +232,7 @@ void PaintCostChart(QChart& chart, QPainter& painter, PixelSize size)
     scene.removeItem(&chart);
 }
 
-std::string SaveCostChart(const std::vector<StepCosts>& history, const std::string& title,
+std::string SaveCostChart(const CostHistory& history, const std::string& title,
                           PixelSize size, const std::string& path)
 {
     // Drawn and encoded in memory first, so that the file sees only whole writes and its errors.

@@ -9,7 +9,7 @@
 
 #include "tools/common/OptionValues.h"
 #include "tools/common/SwarmShapeOptions.h"
-#include "tools/zarvex-swarm/SwarmTrace.h"
+#include "tools/zarvex-swarm/CostHistory.h"
 
 class QPainter;
 
@@ -22,11 +22,9 @@ inline constexpr const char* kBestCostName = "Best cost so far";
 
 std::string CostChartTitle(const SwarmShape& shape, std::int32_t iterations);
 
-// The guide's cost and the best cost per iteration. Infinite costs, and a best cost not
-// measured yet (the largest float), are left out; the cost axis is logarithmic when the costs
-// it shows span more than two decades.
-std::unique_ptr<QChart> BuildCostChart(const std::vector<StepCosts>& history,
-                                       const std::string& title);
+// The guide's cost and the best cost per iteration, as the history keeps them; the cost axis
+// is logarithmic when the costs span more than two decades.
+std::unique_ptr<QChart> BuildCostChart(const CostHistory& history, const std::string& title);
 
 // Draws the chart to fill `size` pixels from the painter's origin.
 void PaintCostChart(QChart& chart, QPainter& painter, PixelSize size);
@@ -35,5 +33,5 @@ void PaintCostChart(QChart& chart, QPainter& painter, PixelSize size);
 // written under a temporary name beside `path` and takes its place only when complete, so a
 // failed write leaves no part of a file and an existing file as it was. Returns why the file
 // could not be written, or "" when it was.
-std::string SaveCostChart(const std::vector<StepCosts>& history, const std::string& title,
+std::string SaveCostChart(const CostHistory& history, const std::string& title,
                           PixelSize size, const std::string& path);

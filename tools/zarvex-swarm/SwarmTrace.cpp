@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "swarm/Swarm.h"
+#include "tools/zarvex-swarm/CostHistory.h"
 #include "tools/zarvex-swarm/SwarmTraceJson.h"
 
 std::string FormatTraceFloat(float value)
@@ -84,7 +85,7 @@ void AppendCsvRows(const CSwarm& swarm, std::size_t guide, std::string& lines)
 }  // namespace
 
 bool WriteSwarmTrace(CSwarm& swarm, const TraceSettings& settings, std::ostream& out,
-                     std::vector<StepCosts>* history)
+                     CostHistory* history)
 {
     JsonTraceWriter json(settings.withParticles);
     std::string lines;
@@ -98,7 +99,7 @@ bool WriteSwarmTrace(CSwarm& swarm, const TraceSettings& settings, std::ostream&
         swarm.Step();
         const StepCosts costs = MeasureStepCosts(swarm);
         if (history)
-            history->push_back(costs);
+            history->Add(costs);
         lines.clear();
         switch (settings.format) {
         case TraceFormat::Csv: AppendCsvRows(swarm, costs.guide, lines); break;

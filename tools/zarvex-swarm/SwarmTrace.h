@@ -9,6 +9,7 @@
 #include "tools/zarvex-swarm/SwarmToolOptions.h"
 
 class CSwarm;
+class CostHistory;
 
 // A float as C's "%.9g" prints it, which gives back the exact 32-bit value; infinity is "inf".
 // Every NaN is "nan": printf would show the sign bit of a NaN, which carries no meaning.
@@ -29,7 +30,7 @@ struct StepCosts {
 StepCosts MeasureStepCosts(const CSwarm& swarm);
 
 // Steps a swarm that has been reset `settings.iterations` times and writes what each Step did.
-// When `history` is given, the costs of every Step are appended to it.
+// When `history` is given, the costs of every Step are added to it.
 // Returns false as soon as the stream fails.
 bool WriteSwarmTrace(CSwarm& swarm, const TraceSettings& settings, std::ostream& out,
-                     std::vector<StepCosts>* history = nullptr);
+                     CostHistory* history = nullptr);

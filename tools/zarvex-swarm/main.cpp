@@ -11,6 +11,7 @@
 #include "swarm/Swarm.h"
 #include "tools/common/ExitStatus.h"
 #include "tools/zarvex-swarm/CostChart.h"
+#include "tools/zarvex-swarm/CostHistory.h"
 #include "tools/zarvex-swarm/SwarmToolOptions.h"
 #include "tools/zarvex-swarm/SwarmTrace.h"
 
@@ -22,11 +23,11 @@ int WriteFailed()
     return kExitFailed;
 }
 
-int WriteCostChart(char* program, const std::vector<StepCosts>& history,
+int WriteCostChart(char* program, const CostHistory& history,
                    const SwarmToolOptions& options)
 {
     // Qt starts only here, for the chart, and on its offscreen platform: the tool needs no
-    // display, and a run without a chart never loads Qt's window system at all.
+    // display, and a run without a chart never starts Qt at all.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // Qt's notes on its surroundings (no runtime folder, say) are not the tool's to print: its
     // errors are one line each, and a chart that cannot be drawn or written shows in the result.
@@ -76,7 +77,7 @@ int main(int argc, char** argv)
         return kExitBadArguments;
     }
 
-    std::vector<StepCosts> history;
+    CostHistory history(options.iterations);
     if (!WriteSwarmTrace(swarm, options, std::cout, options.plot.empty() ? nullptr : &history))
         return WriteFailed();
     if (!options.plot.empty())
