@@ -52,8 +52,10 @@ TEST(CostHistory, KeepsEachStretchOfALongRunByItsLowestAndHighestCost)
     for (const std::vector<Point>& points : {history.GuideCosts(), history.BestCosts()}) {
         EXPECT_LE(points.size(), 2u * CostHistory::kMostRuns);
         EXPECT_GE(points.size(), 8000u);
-        EXPECT_TRUE(std::is_sorted(points.begin(), points.end(),
-                                   [](const Point& a, const Point& b) { return a.iteration <= b.iteration; }));
+        const auto backwards = [](const Point& a, const Point& b) {
+            return a.iteration >= b.iteration;
+        };
+        EXPECT_EQ(std::adjacent_find(points.begin(), points.end(), backwards), points.end());
         EXPECT_EQ(points.front(), (Point{1, 1000.0f}));
         EXPECT_EQ(points.back(), (Point{steps, 1000.0f / steps}));
     }

@@ -47,7 +47,8 @@ TEST_F(OutputPathTest, RefusesWhatCannotBecomeTheFile)
         std::string mentions;
     };
     const Case cases[] = {
-        {In("chart.jpg"), "--plot needs a file name ending in .png or .svg, not '" + In("chart.jpg") + "'"},
+        {In("chart.jpg"),
+         "--plot needs a file name ending in .png or .svg, not '" + In("chart.jpg") + "'"},
         {In("chart"), "ending in .png or .svg"},
         {In("chart.png.txt"), "ending in .png or .svg"},
         {In(".png"), "ending in .png or .svg"},

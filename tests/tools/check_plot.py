@@ -107,7 +107,8 @@ def main(argv):
             check(result.stdout == trace, '%s: the trace differs with a chart' % name)
             if name.lower().endswith('.png'):
                 try:
-                    check(png_size(at(name)) == size, '%s: %s, not %s' % (name, png_size(at(name)), size))
+                    actual = png_size(at(name))
+                    check(actual == size, '%s: %s, not %s' % (name, actual, size))
                 except ValueError as e:
                     check(False, '%s is no valid PNG: %s' % (name, e))
                 continue
@@ -116,12 +117,14 @@ def main(argv):
                   '%s: width %s height %s, not %s' % (name, width, height, size))
             best = lines.get(BEST_COLOUR, [])
             check(len(lines.get(GUIDE_COLOUR, [])) == 10, '%s: no line of the guide\'s cost' % name)
-            if not check(len(best) == 10, '%s: the best cost\'s line has %d points' % (name, len(best))):
+            if not check(len(best) == 10,
+                         '%s: the best cost\'s line has %d points' % (name, len(best))):
                 continue
             xs, ys = [p[0] for p in best], [p[1] for p in best]
             check(all(0 <= x <= size[0] for x in xs) and all(0 <= y <= size[1] for y in ys),
                   '%s: the line leaves the chart: %s' % (name, best))
-            check(all(a < b for a, b in zip(xs, xs[1:])), '%s: the line does not run left to right' % name)
+            check(all(a < b for a, b in zip(xs, xs[1:])),
+                  '%s: the line does not run left to right' % name)
             # Down the picture is down the scale: the best cost never rises, and falls a lot.
             check(all(a <= b for a, b in zip(ys, ys[1:])) and ys[-1] - ys[0] > size[1] / 4,
                   '%s: the best cost does not fall from left to right: %s' % (name, ys))
@@ -139,7 +142,8 @@ def main(argv):
             check(result.returncode == 2, '%s: status %d, not 2' % (args, result.returncode))
             check(result.stdout == '', '%s: wrote %r' % (args, result.stdout[:80]))
             one_line_error(result, args)
-        check(sorted(os.listdir(folder)) == before, 'a refused run left files: %s' % os.listdir(folder))
+        check(sorted(os.listdir(folder)) == before,
+              'a refused run left files: %s' % os.listdir(folder))
 
         # A folder that takes no files: the trace is out, the chart fails with one line.
         unwritable = []
@@ -167,13 +171,15 @@ def main(argv):
                 f.write(b'an earlier chart')
             before = sorted(os.listdir(folder))
             result = run(tool, ['--format', 'summary', '--plot', at(name)], preexec_fn=small_files)
-            check(result.returncode == 1, '%s: a failed write gave status %d' % (name, result.returncode))
+            check(result.returncode == 1,
+                  '%s: a failed write gave status %d' % (name, result.returncode))
             if one_line_error(result, name):
-                check('could not write ' + at(name) in result.stderr, '%s: %r' % (name, result.stderr))
+                check('could not write ' + at(name) in result.stderr,
+                      '%s: %r' % (name, result.stderr))
             with open(at(name), 'rb') as f:
                 check(f.read() == b'an earlier chart', '%s: the earlier file was changed' % name)
-            check(sorted(os.listdir(folder)) == before,
-                  '%s: a failed write left %s' % (name, sorted(set(os.listdir(folder)) - set(before))))
+            left = sorted(set(os.listdir(folder)) - set(before))
+            check(not left, '%s: a failed write left %s' % (name, left))
 
         # And without the limit the existing file is replaced by the whole new chart.
         result = run(tool, ['--format', 'summary', '--plot', at('keep.png')])

@@ -87,12 +87,11 @@ void AppendCsvRows(const CSwarm& swarm, std::size_t guide, std::string& lines)
 bool WriteSwarmTrace(CSwarm& swarm, const TraceSettings& settings, std::ostream& out,
                      CostHistory* history)
 {
-    JsonTraceWriter json(settings.withParticles);
     std::string lines;
     if (settings.format == TraceFormat::Csv)
         lines = std::string(kTraceCsvHeader) + '\n';
     else if (settings.format == TraceFormat::Jsonl)
-        json.AppendRunLine(swarm, settings.iterations, lines);
+        AppendJsonRunLine(swarm, settings.iterations, lines);
     out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
 
     for (std::int32_t n = 0; n < settings.iterations && out; ++n) {
@@ -104,7 +103,9 @@ bool WriteSwarmTrace(CSwarm& swarm, const TraceSettings& settings, std::ostream&
         switch (settings.format) {
         case TraceFormat::Csv: AppendCsvRows(swarm, costs.guide, lines); break;
         case TraceFormat::Summary: AppendSummaryLine(costs, lines); break;
-        case TraceFormat::Jsonl: json.AppendStepLine(swarm, costs, lines); break;
+        case TraceFormat::Jsonl:
+            AppendJsonStepLine(swarm, costs, settings.withParticles, lines);
+            break;
         }
         out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
     }

@@ -45,19 +45,7 @@ std::string FormatJsonFloat(float value)
     return TraceJson(JsonNumber(value)).dump();
 }
 
-struct JsonTraceWriter::StepLine {
-    TraceJson json;
-};
-
-JsonTraceWriter::JsonTraceWriter(bool withParticles)
-    : m_withParticles(withParticles), m_step(std::make_unique<StepLine>())
-{
-}
-
-JsonTraceWriter::~JsonTraceWriter() = default;
-
-void JsonTraceWriter::AppendRunLine(const CSwarm& swarm, std::int32_t iterations,
-                                    std::string& lines) const
+void AppendJsonRunLine(const CSwarm& swarm, std::int32_t iterations, std::string& lines)
 {
     TraceJson targets = TraceJson::array();
     for (const FloatVector& t : swarm.m_targets) {
@@ -77,16 +65,16 @@ void JsonTraceWriter::AppendRunLine(const CSwarm& swarm, std::int32_t iterations
     AppendLine(run, lines);
 }
 
-void JsonTraceWriter::AppendStepLine(const CSwarm& swarm, const StepCosts& costs, std::string& lines)
+void AppendJsonStepLine(const CSwarm& swarm, const StepCosts& costs, bool withParticles,
+                        std::string& lines)
 {
-    TraceJson& step = m_step->json;
-    step = TraceJson::object();
+    TraceJson step = TraceJson::object();
     step["iteration"] = costs.iteration;
     step["guide"] = costs.guide;
     step["guideCost"] = JsonNumber(costs.guideCost);
     step["meanCost"] = JsonNumber(costs.meanCost);
     step["bestCost"] = JsonNumber(costs.bestCost);
-    if (m_withParticles) {
+    if (withParticles) {
         TraceJson particles = TraceJson::array();
         for (const Particle& p : swarm.m_particles) {
             TraceJson particle = TraceJson::object();
