@@ -87,6 +87,7 @@ void AppendCsvRows(const CSwarm& swarm, std::size_t guide, std::string& lines)
 bool WriteSwarmTrace(CSwarm& swarm, const TraceSettings& settings, std::ostream& out,
                      CostHistory* history)
 {
+    JsonStepWriter json(settings.withParticles);
     std::string lines;
     if (settings.format == TraceFormat::Csv)
         lines = std::string(kTraceCsvHeader) + '\n';
@@ -103,9 +104,7 @@ bool WriteSwarmTrace(CSwarm& swarm, const TraceSettings& settings, std::ostream&
         switch (settings.format) {
         case TraceFormat::Csv: AppendCsvRows(swarm, costs.guide, lines); break;
         case TraceFormat::Summary: AppendSummaryLine(costs, lines); break;
-        case TraceFormat::Jsonl:
-            AppendJsonStepLine(swarm, costs, settings.withParticles, lines);
-            break;
+        case TraceFormat::Jsonl: json.Append(swarm, costs, lines); break;
         }
         out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
     }

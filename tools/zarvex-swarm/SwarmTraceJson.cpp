@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -31,6 +32,9 @@ double JsonNumber(float value)
 }
 
 constexpr const char* kAxes[] = {"x", "y", "z"};
+
+// What the library writes as null.
+constexpr double kNoNumber = std::numeric_limits<double>::quiet_NaN();
 
 void AppendLine(const TraceJson& line, std::string& lines)
 {
@@ -65,26 +69,65 @@ void AppendJsonRunLine(const CSwarm& swarm, std::int32_t iterations, std::string
     AppendLine(run, lines);
 }
 
-void AppendJsonStepLine(const CSwarm& swarm, const StepCosts& costs, bool withParticles,
-                        std::string& lines)
-{
-    TraceJson step = TraceJson::object();
-    step["iteration"] = costs.iteration;
-    step["guide"] = costs.guide;
-    step["guideCost"] = JsonNumber(costs.guideCost);
-    step["meanCost"] = JsonNumber(costs.meanCost);
-    step["bestCost"] = JsonNumber(costs.bestCost);
-    if (withParticles) {
-        TraceJson particles = TraceJson::array();
-        for (const Particle& p : swarm.m_particles) {
+struct JsonStepWriter::Line {
+    bool withParticles;
+    TraceJson json;
+    // Where each number goes, in the order Append gives them: the Step's five, then five for
+    // each particle. The object does not change shape while they are in use.
+    std::vector<TraceJson*> numbers;
+    std::size_t particles = 0;
+
+    void Build(std::size_t count)
+    {
+        json = TraceJson::object();
+        numbers.clear();
+        for (const char* key : {"iteration", "guide", "guideCost", "meanCost", "bestCost"})
+            json[key] = nullptr;
+        if (withParticles) {
             TraceJson particle = TraceJson::object();
-            for (std::size_t d = 0; d < 3 && d < p.position.size(); ++d)
-                particle[kAxes[d]] = JsonNumber(p.position[d]);
-            particle["fitness"] = JsonNumber(p.fitness);
-            particle["bestFitness"] = JsonNumber(p.bestFitness);
-            particles.push_back(std::move(particle));
+            for (const char* key : {"x", "y", "z", "fitness", "bestFitness"})
+                particle[key] = nullptr;
+            json["particles"] = TraceJson::array_t(count, particle);
         }
-        step["particles"] = std::move(particles);
+        for (const char* key : {"iteration", "guide", "guideCost", "meanCost", "bestCost"})
+            numbers.push_back(&json[key]);
+        if (withParticles) {
+            for (TraceJson& particle : json["particles"]) {
+                for (auto& [key, value] : particle.items())
+                    numbers.push_back(&value);
+            }
+        }
+        particles = count;
     }
-    AppendLine(step, lines);
+};
+
+JsonStepWriter::JsonStepWriter(bool withParticles)
+    : m_line(std::make_unique<Line>(Line{withParticles, TraceJson(), {}}))
+{
+}
+
+JsonStepWriter::~JsonStepWriter() = default;
+
+void JsonStepWriter::Append(const CSwarm& swarm, const StepCosts& costs, std::string& lines)
+{
+    Line& line = *m_line;
+    if (line.json.is_null() || (line.withParticles && line.particles != swarm.m_particles.size()))
+        line.Build(swarm.m_particles.size());
+
+    TraceJson** number = line.numbers.data();
+    **number++ = costs.iteration;
+    **number++ = costs.guide;
+    **number++ = JsonNumber(costs.guideCost);
+    **number++ = JsonNumber(costs.meanCost);
+    **number++ = JsonNumber(costs.bestCost);
+    if (line.withParticles) {
+        for (const Particle& p : swarm.m_particles) {
+            // The trace shows three coordinates, the ones the view draws.
+            for (std::size_t d = 0; d < 3; ++d)
+                **number++ = d < p.position.size() ? JsonNumber(p.position[d]) : kNoNumber;
+            **number++ = JsonNumber(p.fitness);
+            **number++ = JsonNumber(p.bestFitness);
+        }
+    }
+    AppendLine(line.json, lines);
 }
