@@ -49,6 +49,35 @@ TEST(SwarmToolOptions, AcceptsEachOptionInBothSpellings)
     }
 }
 
+TEST(SwarmToolOptions, AcceptsTheOutputOptions)
+{
+    struct Case {
+        std::vector<std::string_view> args;
+        TraceFormat format;
+        bool withParticles;
+        std::string plot;
+        PixelSize size;
+    };
+    const Case cases[] = {
+        {{}, TraceFormat::Csv, false, "", {800, 500}},
+        {{"--format", "jsonl"}, TraceFormat::Jsonl, false, "", {800, 500}},
+        {{"--with-particles", "--format=jsonl"}, TraceFormat::Jsonl, true, "", {800, 500}},
+        {{"--plot", "chart.png"}, TraceFormat::Csv, false, "chart.png", {800, 500}},
+        {{"--format=summary", "--plot=chart.SVG", "--size", "640x400"}, TraceFormat::Summary, false,
+         "chart.SVG", {640, 400}},
+        {{"--size=1x8192", "--plot", "./chart.Png"}, TraceFormat::Csv, false, "./chart.Png", {1, 8192}},
+    };
+    for (const Case& c : cases) {
+        const SwarmToolCommand command = Parse(c.args);
+        const std::string what = ::testing::PrintToString(c.args);
+        ASSERT_EQ(command.action, Action::Run) << what << ": " << command.error;
+        EXPECT_EQ(command.options.format, c.format) << what;
+        EXPECT_EQ(command.options.withParticles, c.withParticles) << what;
+        EXPECT_EQ(command.options.plot, c.plot) << what;
+        EXPECT_EQ(command.options.plotSize, c.size) << what;
+    }
+}
+
 TEST(SwarmToolOptions, RefusesBadArgumentsWithOneLine)
 {
     struct Case {
@@ -85,12 +114,23 @@ TEST(SwarmToolOptions, RefusesBadArgumentsWithOneLine)
         {{"--space", "1.07e19"}, "--space 1.07e19 is too large: the squared diagonal of the cube "
                                  "must fit in a 32-bit float, so at most 1.06502314e+19"},
         {{"--space=1e30"}, "at most 1.06502314e+19"},
-        {{"--format", "xml"}, "--format must be csv or summary, not 'xml'"},
+        {{"--format", "xml"}, "--format must be csv, summary or jsonl, not 'xml'"},
         {{"--format", "csv\nsummary"}, "not 'csv\\nsummary'"},  // echoed values stay on one line
         {{"--format=\x1b[2J"}, "not '\\x1b[2J'"},
         {{"st\tray"}, "unexpected argument 'st\\tray'"},
         {{"--format"}, "--format needs a value"},
         {{"--help", "--bogus"}, "unknown option"},  // a bad argument is an error even with --help
+        {{"--with-particles"}, "--with-particles goes with --format jsonl"},
+        {{"--format=summary", "--with-particles"}, "--with-particles goes with --format jsonl"},
+        {{"--help", "--with-particles"}, "goes with --format jsonl"},
+        {{"--size", "640x400"}, "--size is the size of the chart, and goes with --plot"},
+        {{"--plot", "chart.jpg"}, "--plot needs a file name ending in .png or .svg, not 'chart.jpg'"},
+        {{"--plot=chart"}, "ending in .png or .svg"},
+        {{"--plot", "no-such-folder/chart.png"}, "there is no folder 'no-such-folder'"},
+        {{"--plot"}, "--plot needs a value"},
+        {{"--plot", "chart.png", "--size", "0x1"}, "at least 1"},
+        {{"--plot", "chart.png", "--size", "8193x100"}, "at most 8192 pixels a side"},
+        {{"--plot", "chart.png", "--size", "800"}, "--size needs WIDTHxHEIGHT"},
     };
     for (const Case& c : cases) {
         const SwarmToolCommand command = Parse(c.args);
@@ -129,8 +169,11 @@ TEST(SwarmToolOptions, HelpNamesEveryOption)
         EXPECT_EQ(Parse(args).action, Action::ShowHelp) << ::testing::PrintToString(args);
     }
     const std::string help = SwarmToolHelp();
-    for (const char* word : {"--iterations", "--format", "csv", "summary", "--particles", "--targets",
-                             "--space", "--help", "iteration,particle,x,y,z,fitness,bestFitness,guide",
+    for (const char* word : {"--iterations", "--format", "csv", "summary", "jsonl", "--with-particles",
+                             "--plot", ".png", ".svg", "--size", "default 800x500", "--particles",
+                             "--targets", "--space", "--help",
+                             "iteration,particle,x,y,z,fitness,bestFitness,guide",
+                             "iteration guide guideCost meanCost bestCost", "null",
                              "default 10", "default 200", "default 30", "default 2)", "--option=value"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
 }

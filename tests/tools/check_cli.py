@@ -34,6 +34,9 @@ def main(argv):
         ['--iterations'],
         # Both counts at the 32-bit limit would need hundreds of gigabytes.
         ['--particles', '2147483647', '--targets', '2147483647'],
+        ['--with-particles'],  # only jsonl has a place for them
+        ['--format', 'jsonl', '--size', '640x400'],  # a size with no chart
+        ['--format', 'jsonl', '--plot', 'cost.gif'],
     ]
     for args in bad:
         result = run(tool, args)
@@ -45,7 +48,8 @@ def main(argv):
 
     result = run(tool, ['--help'])
     check(result.returncode == 0 and result.stderr == '', '--help: status %d' % result.returncode)
-    for word in ['--iterations', '--format', '--particles', '--targets', '--space', '--help']:
+    for word in ['--iterations', '--format', 'jsonl', '--with-particles', '--plot', '--size',
+                 '--particles', '--targets', '--space', '--help', 'null']:
         check(word in result.stdout, '--help does not mention %s' % word)
 
     spaced = run(tool, ['--iterations', '2', '--particles', '5', '--targets', '3', '--space', '4',
@@ -58,6 +62,16 @@ def main(argv):
     default = run(tool, [])
     check(default.returncode == 0 and len(default.stdout.splitlines()) == 1 + 10 * 200,
           'the defaults should give a header and 10 x 200 rows')
+
+    # Qt starts only for a chart, and then on its offscreen platform, whatever the environment
+    # asks for: a platform that does not exist would stop it at once.
+    no_platform = dict(os.environ, QT_QPA_PLATFORM='no-such-platform')
+    no_platform.pop('DISPLAY', None)
+    for args in [[], ['--format', 'jsonl', '--with-particles'], ['--format', 'summary']]:
+        result = subprocess.run([tool] + args, capture_output=True, text=True, check=False,
+                                env=no_platform)
+        check(result.returncode == 0 and result.stderr == '',
+              '%s started Qt: %d %r' % (args, result.returncode, result.stderr[:200]))
 
     if os.path.exists('/dev/full'):
         for args in [[], ['--help']]:

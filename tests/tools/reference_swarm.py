@@ -145,6 +145,25 @@ def fmt(value):
     return '%.9g' % value
 
 
+def step_costs(swarm, guide):
+    """The guide's cost, the mean of the finite costs (NaN when there is none) and the lowest
+    personal best, as the summary shows them after a step."""
+    fitness = [p.fitness for p in swarm.particles]
+    return (fitness[guide], mean_cost(fitness), min(p.best_fitness for p in swarm.particles))
+
+
+def mean_cost(costs):
+    """The mean of the finite costs, summed in double in their order, as a 32-bit float; NaN
+    when none is finite. (Python's sum() compensates for rounding from 3.12 on, so the sum is
+    taken by hand.)"""
+    total, count = 0.0, 0
+    for cost in costs:
+        if math.isfinite(cost):
+            total += cost
+            count += 1
+    return f32(total / count) if count else math.nan
+
+
 def trace_lines(iterations=10, output_format='csv', particles=200, targets=30, space=2.0):
     swarm = Swarm(Generator(), particles=particles, targets=targets, space=space)
     swarm.reset()
@@ -153,7 +172,8 @@ def trace_lines(iterations=10, output_format='csv', particles=200, targets=30, s
     for _ in range(iterations):
         guide = swarm.step()
         if output_format == 'summary':
-            yield '%d %d' % (swarm.iteration, guide)
+            costs = step_costs(swarm, guide)
+            yield '%d %d %s' % (swarm.iteration, guide, ' '.join(fmt(c) for c in costs))
             continue
         for index, p in enumerate(swarm.particles):
             fields = [str(swarm.iteration), str(index)]

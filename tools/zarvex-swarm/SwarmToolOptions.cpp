@@ -1,6 +1,6 @@
 #include "tools/zarvex-swarm/SwarmToolOptions.h"
 
-#include "tools/common/OptionValues.h"
+#include "tools/common/OutputPath.h"
 #include "tools/common/ToolCommandLine.h"
 
 SwarmToolCommand ParseSwarmToolArguments(const std::vector<std::string_view>& args,
@@ -17,18 +17,38 @@ SwarmToolCommand ParseSwarmToolArguments(const std::vector<std::string_view>& ar
             options.format = TraceFormat::Csv;
         else if (text == "summary")
             options.format = TraceFormat::Summary;
+        else if (text == "jsonl")
+            options.format = TraceFormat::Jsonl;
         else
-            throw OptionValueError("--format must be csv or summary, not '" + text + "'");
+            throw OptionValueError("--format must be csv, summary or jsonl, not '" + text + "'");
+    });
+    commandLine.addFlag("--with-particles", options.withParticles);
+    commandLine.addOption("--plot", [&options](const std::string& text) {
+        options.plot = ParseOutputPath("--plot", text, {".png", ".svg"});
+    });
+    bool sizeGiven = false;
+    commandLine.addOption("--size", [&options, &sizeGiven](const std::string& text) {
+        options.plotSize = ParsePixelSize("--size", text, kLargestPlotSide);
+        sizeGiven = true;
     });
     AddSwarmShapeOptions(commandLine, options);
 
     const ToolCommandLine::Outcome outcome = commandLine.parse(args);
+    auto fail = [&command, &commandLine](std::string_view reason) {
+        command.action = SwarmToolCommand::Action::Fail;
+        command.error = commandLine.failure(reason);
+    };
     if (outcome == ToolCommandLine::Outcome::Fail) {
         command.action = SwarmToolCommand::Action::Fail;
         command.error = commandLine.error();
     } else if (const auto problem = SwarmShapeProblem(options, memoryBudget)) {
-        command.action = SwarmToolCommand::Action::Fail;
-        command.error = commandLine.failure(*problem);
+        fail(*problem);
+    } else if (options.withParticles && options.format != TraceFormat::Jsonl) {
+        // The csv rows are the particles already, and a summary has none: asking for them
+        // there is a slip worth saying.
+        fail("--with-particles goes with --format jsonl");
+    } else if (sizeGiven && options.plot.empty()) {
+        fail("--size is the size of the chart, and goes with --plot");
     } else if (outcome == ToolCommandLine::Outcome::Help) {
         command.action = SwarmToolCommand::Action::ShowHelp;
     }
@@ -43,11 +63,28 @@ std::string SwarmToolHelp()
            "\n"
            "Options (each also accepted as --option=value):\n"
            "  --iterations N       number of Steps to run (default 10)\n"
-           "  --format csv|summary csv (default): a header, then after each Step one row per\n"
+           "  --format F           what to print, one of:\n"
+           "                       csv (default): a header, then after each Step one row per\n"
            "                       particle: iteration,particle,x,y,z,fitness,bestFitness,guide\n"
            "                       (the position after the move, the fitness measured before it,\n"
            "                       the index of the particle chosen as guide in that Step);\n"
-           "                       summary: one line per Step: iteration guide\n"
+           "                       summary: one line per Step:\n"
+           "                       iteration guide guideCost meanCost bestCost;\n"
+           "                       jsonl: JSON Lines, first the run:\n"
+           "                       {\"particles\", \"targets\", \"space\", \"iterations\",\n"
+           "                        \"targetList\": [{\"x\", \"y\", \"z\", \"weight\"}, ...]},\n"
+           "                       then one object per Step: {\"iteration\", \"guide\",\n"
+           "                        \"guideCost\", \"meanCost\", \"bestCost\"}\n"
+           "  --with-particles     with jsonl: each Step's line also holds its particles,\n"
+           "                       \"particles\": [{\"x\", \"y\", \"z\", \"fitness\",\n"
+           "                        \"bestFitness\"}, ...]\n"
+           "  --plot FILE          after the run, draw the cost history into FILE (.png or\n"
+           "                       .svg): the guide's cost and the best cost per\n"
+           "                       iteration, on a log scale when they span more than two\n"
+           "                       decades; infinite costs, and a best cost not measured\n"
+           "                       yet, are left out\n"
+           "  --size WxH           the chart's size in pixels (default 800x500, at most 8192\n"
+           "                       a side)\n"
            "  --particles P        number of particles (default 200)\n"
            "  --targets T          number of targets (default 30)\n"
            "  --space S            edge length of the search cube, a finite number above 0\n"
@@ -55,7 +92,16 @@ std::string SwarmToolHelp()
            "                       (at most about 1.065e19; default 2)\n"
            "  --help               show this help and exit\n"
            "\n"
-           "Iterations and particles are counted from 1 and 0. Numbers are printed with 9\n"
-           "significant digits, enough to give back the exact 32-bit float.\n"
-           "Exit status: 0 on success, 2 for bad arguments, 1 if the output cannot be written.\n";
+           "A particle's cost (its fitness) is measured against its nearest target; lower is\n"
+           "better, and a nearest target of weight 0 makes it infinite. guideCost is the\n"
+           "guide's cost in that Step; meanCost the mean of that Step's finite costs (nan in\n"
+           "summary, null in JSON, when none is finite); bestCost the lowest personal best\n"
+           "(bestFitness) of all particles so far, 3.40282347e+38 while none is measured.\n"
+           "\n"
+           "Iterations and particles are counted from 1 and 0. csv and summary print numbers\n"
+           "with 9 significant digits, jsonl mostly with fewer; either way each gives back\n"
+           "the exact 32-bit float. JSON has no infinity: an infinite cost, inf in csv and\n"
+           "summary, is null in jsonl.\n"
+           "Exit status: 0 on success, 2 for bad arguments, 1 if the output or the chart\n"
+           "cannot be written.\n";
 }

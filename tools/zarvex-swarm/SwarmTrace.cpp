@@ -1,9 +1,13 @@
 #include "tools/zarvex-swarm/SwarmTrace.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "swarm/Swarm.h"
+#include "tools/zarvex-swarm/CostHistory.h"
+#include "tools/zarvex-swarm/SwarmTraceJson.h"
 
 std::string FormatTraceFloat(float value)
 {
@@ -14,7 +18,45 @@ std::string FormatTraceFloat(float value)
     return std::string(text, static_cast<std::size_t>(length));
 }
 
+StepCosts MeasureStepCosts(const CSwarm& swarm)
+{
+    StepCosts costs;
+    costs.iteration = swarm.m_iteration;
+    // Moving leaves every fitness as it was measured, so the lowest one still names the
+    // particle this Step followed.
+    costs.guide = swarm.ChooseGuide();
+    costs.guideCost = swarm.m_particles[costs.guide].fitness;
+    double sum = 0.0;
+    std::size_t finite = 0;
+    float best = std::numeric_limits<float>::infinity();
+    for (const Particle& p : swarm.m_particles) {
+        if (std::isfinite(p.fitness)) {
+            sum += p.fitness;
+            ++finite;
+        }
+        // Personal bests only ever fall between Resets, so the lowest of them now is the
+        // lowest of the run so far.
+        best = std::min(best, p.bestFitness);
+    }
+    costs.meanCost = finite > 0 ? static_cast<float>(sum / static_cast<double>(finite))
+                                : std::numeric_limits<float>::quiet_NaN();
+    costs.bestCost = best;
+    return costs;
+}
+
 namespace {
+
+void AppendSummaryLine(const StepCosts& costs, std::string& lines)
+{
+    lines += std::to_string(costs.iteration);
+    lines += ' ';
+    lines += std::to_string(costs.guide);
+    for (const float cost : {costs.guideCost, costs.meanCost, costs.bestCost}) {
+        lines += ' ';
+        lines += FormatTraceFloat(cost);
+    }
+    lines += '\n';
+}
 
 void AppendCsvRows(const CSwarm& swarm, std::size_t guide, std::string& lines)
 {
@@ -42,21 +84,28 @@ void AppendCsvRows(const CSwarm& swarm, std::size_t guide, std::string& lines)
 
 }  // namespace
 
-bool WriteSwarmTrace(CSwarm& swarm, std::int32_t iterations, TraceFormat format, std::ostream& out)
+bool WriteSwarmTrace(CSwarm& swarm, const TraceSettings& settings, std::ostream& out,
+                     CostHistory* history)
 {
-    if (format == TraceFormat::Csv)
-        out << kTraceCsvHeader << '\n';
+    JsonStepWriter json(settings.withParticles);
     std::string lines;
-    for (std::int32_t n = 0; n < iterations && out; ++n) {
+    if (settings.format == TraceFormat::Csv)
+        lines = std::string(kTraceCsvHeader) + '\n';
+    else if (settings.format == TraceFormat::Jsonl)
+        AppendJsonRunLine(swarm, settings.iterations, lines);
+    out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
+
+    for (std::int32_t n = 0; n < settings.iterations && out; ++n) {
         swarm.Step();
-        // Moving leaves every fitness as it was measured, so the lowest one still names
-        // the particle this Step followed.
-        const std::size_t guide = swarm.ChooseGuide();
+        const StepCosts costs = MeasureStepCosts(swarm);
+        if (history)
+            history->Add(costs);
         lines.clear();
-        if (format == TraceFormat::Csv)
-            AppendCsvRows(swarm, guide, lines);
-        else
-            lines = std::to_string(swarm.m_iteration) + ' ' + std::to_string(guide) + '\n';
+        switch (settings.format) {
+        case TraceFormat::Csv: AppendCsvRows(swarm, costs.guide, lines); break;
+        case TraceFormat::Summary: AppendSummaryLine(costs, lines); break;
+        case TraceFormat::Jsonl: json.Append(swarm, costs, lines); break;
+        }
         out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
     }
     out.flush();

@@ -1,12 +1,17 @@
-// zarvex-swarm: runs the swarm model without a window and prints a trace of its Steps.
+// zarvex-swarm: runs the swarm model without a window, prints a trace of its Steps and, when
+// asked, draws its cost history.
 
 #include <iostream>
 #include <new>
 #include <string_view>
 #include <vector>
 
+#include <QApplication>
+
 #include "swarm/Swarm.h"
 #include "tools/common/ExitStatus.h"
+#include "tools/zarvex-swarm/CostChart.h"
+#include "tools/zarvex-swarm/CostHistory.h"
 #include "tools/zarvex-swarm/SwarmToolOptions.h"
 #include "tools/zarvex-swarm/SwarmTrace.h"
 
@@ -15,6 +20,30 @@ namespace {
 int WriteFailed()
 {
     std::cerr << "zarvex-swarm: could not write to standard output\n";
+    return kExitFailed;
+}
+
+int WriteCostChart(char* program, const CostHistory& history,
+                   const SwarmToolOptions& options)
+{
+    // Qt starts only here, for the chart, and on its offscreen platform: the tool needs no
+    // display, and a run without a chart never starts Qt at all.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt's notes on its surroundings (no runtime folder, say) are not the tool's to print: its
+    // errors are one line each, and a chart that cannot be drawn or written shows in the result.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            std::cerr << "zarvex-swarm: " << OneLine(message.toStdString()) << '\n';
+    });
+    static char fallbackName[] = "zarvex-swarm";
+    int qtArgc = 1;
+    char* qtArgv[] = {program ? program : fallbackName, nullptr};
+    QApplication application(qtArgc, qtArgv);
+    const std::string error = SaveCostChart(
+        history, CostChartTitle(options, options.iterations), options.plotSize, options.plot);
+    if (error.empty())
+        return 0;
+    std::cerr << "zarvex-swarm: " << OneLine(error) << '\n';
     return kExitFailed;
 }
 
@@ -48,7 +77,10 @@ int main(int argc, char** argv)
         return kExitBadArguments;
     }
 
-    if (!WriteSwarmTrace(swarm, options.iterations, options.format, std::cout))
+    CostHistory history(options.iterations);
+    if (!WriteSwarmTrace(swarm, options, std::cout, options.plot.empty() ? nullptr : &history))
         return WriteFailed();
+    if (!options.plot.empty())
+        return WriteCostChart(argc > 0 ? argv[0] : nullptr, history, options);
     return 0;
 }

@@ -1,0 +1,210 @@
+// The cost chart, drawn with Qt Charts on Qt's offscreen platform.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+#include <QAbstractAxis>
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QLineSeries>
+#include <QLogValueAxis>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+
+#include "swarm/Swarm.h"
+#include "tests/swarm/SwarmTestSupport.h"
+#include "tools/zarvex-swarm/CostChart.h"
+#include "tools/zarvex-swarm/SwarmTrace.h"
+
+namespace {
+
+const float kInf = std::numeric_limits<float>::infinity();
+
+class CostChartTest : public ::testing::Test {
+protected:
+    // Qt starts with the first test that runs, so that listing the tests needs no Qt.
+    static void SetUpTestSuite()
+    {
+        if (QApplication::instance())
+            return;
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "tools_chart_tests";
+        static char* argv[] = {name, nullptr};
+        new QApplication(argc, argv);  // lives as long as the process
+    }
+
+    static CostHistory DefaultRun()
+    {
+        FreshGenerator fresh;
+        CSwarm swarm;
+        swarm.Reset();
+        std::ostringstream out;
+        CostHistory history(10);
+        EXPECT_TRUE(WriteSwarmTrace(swarm, {10, TraceFormat::Summary}, out, &history));
+        return history;
+    }
+
+    // Steps whose guide's cost and best cost are given, from iteration 1.
+    static CostHistory Steps(const std::vector<std::pair<float, float>>& costs)
+    {
+        CostHistory history(static_cast<std::int32_t>(costs.size()));
+        std::int32_t iteration = 0;
+        for (const auto& [guide, best] : costs) {
+            StepCosts step;
+            step.iteration = ++iteration;
+            step.guideCost = guide;
+            step.bestCost = best;
+            history.Add(step);
+        }
+        return history;
+    }
+
+    static QLineSeries* Series(QChart& chart, const char* name)
+    {
+        for (QAbstractSeries* series : chart.series()) {
+            if (series->name() == name)
+                return qobject_cast<QLineSeries*>(series);
+        }
+        return nullptr;
+    }
+
+    QTemporaryDir m_folder;
+};
+
+// The mean row of the pixels near `colour` in each column of `area`, for the columns that
+// have any.
+std::vector<double> LineRows(const QImage& image, const QRect& area, const QColor& colour)
+{
+    std::vector<double> rows;
+    for (int x = area.left(); x <= area.right(); ++x) {
+        double sum = 0.0;
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green()) +
+                    std::abs(pixel.blue() - colour.blue()) < 40) {
+                sum += y;
+                ++count;
+            }
+        }
+        if (count > 0)
+            rows.push_back(sum / count);
+    }
+    return rows;
+}
+
+double Mean(std::vector<double>::const_iterator first, std::vector<double>::const_iterator last)
+{
+    double sum = 0.0;
+    for (auto it = first; it != last; ++it)
+        sum += *it;
+    return sum / static_cast<double>(last - first);
+}
+
+TEST_F(CostChartTest, TheDefaultRunsBestCostFallsFromLeftToRightInTheSavedPng)
+{
+    const CostHistory history = DefaultRun();
+    ASSERT_EQ(history.BestCosts().size(), 10u);
+    const PixelSize size{640, 400};
+    const std::string title = CostChartTitle(SwarmShape{}, 10);
+    const QString path = m_folder.filePath("cost.PNG");
+    ASSERT_EQ(SaveCostChart(history, title, size, path.toStdString()), "");
+
+    QImage saved;
+    ASSERT_TRUE(saved.load(path, "PNG"));
+    EXPECT_EQ(saved.size(), QSize(640, 400));
+
+    // The same chart drawn here shows where its plot area is; the file holds the same picture.
+    const std::unique_ptr<QChart> chart = BuildCostChart(history, title);
+    QImage drawn(640, 400, QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    {
+        QPainter painter(&drawn);
+        PaintCostChart(*chart, painter, size);
+    }
+    EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), drawn);
+    const QRect plot = chart->plotArea().toAlignedRect();
+    ASSERT_GT(plot.width(), 320);
+    ASSERT_GT(plot.height(), 200);
+
+    QLineSeries* best = Series(*chart, kBestCostName);
+    ASSERT_NE(best, nullptr);
+    const std::vector<double> rows = LineRows(saved, plot, best->pen().color());
+    ASSERT_GT(rows.size(), static_cast<std::size_t>(plot.width()) * 9 / 10);
+    const std::size_t tenth = rows.size() / 10;
+    const double left = Mean(rows.begin(), rows.begin() + tenth);
+    const double right = Mean(rows.end() - tenth, rows.end());
+    // Rows count downwards: a falling cost runs down the picture.
+    EXPECT_GT(right - left, plot.height() / 3.0) << left << " " << right;
+
+    QLineSeries* guide = Series(*chart, kGuideCostName);
+    ASSERT_NE(guide, nullptr);
+    EXPECT_FALSE(LineRows(saved, plot, guide->pen().color()).empty());
+}
+
+TEST_F(CostChartTest, CostAxisIsLogarithmicBeyondTwoDecades)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<float, float>> costs;  // guide's cost and best cost per step
+        bool logarithmic;
+        int guidePoints, bestPoints;
+    };
+    const Case cases[] = {
+        {"within a decade", {{1.5f, 1.5f}, {1.2f, 1.2f}, {1.1f, 1.0f}}, false, 3, 3},
+        {"two decades exactly", {{100.0f, 100.0f}, {3.0f, 1.0f}}, false, 2, 2},
+        {"more than two decades", {{150.0f, 150.0f}, {3.0f, 1.0f}}, true, 2, 2},
+        {"an infinite cost does not make the span", {{kInf, 5.0f}, {4.0f, 4.0f}}, false, 1, 2},
+        {"a best cost not measured yet neither", {{kInf, kFloatMax}, {3.0f, 3.0f}}, false, 1, 1},
+        {"nothing measured", {{kInf, kFloatMax}, {kInf, kFloatMax}}, false, 0, 0},
+        {"one step", {{1.25f, 1.25f}}, false, 1, 1},
+    };
+    for (const Case& c : cases) {
+        const std::unique_ptr<QChart> chart = BuildCostChart(Steps(c.costs), "title");
+        const QList<QAbstractAxis*> axes = chart->axes(Qt::Vertical);
+        ASSERT_EQ(axes.size(), 1) << c.what;
+        EXPECT_EQ(axes.front()->type() == QAbstractAxis::AxisTypeLogValue, c.logarithmic) << c.what;
+        EXPECT_EQ(Series(*chart, kGuideCostName)->count(), c.guidePoints) << c.what;
+        EXPECT_EQ(Series(*chart, kBestCostName)->count(), c.bestPoints) << c.what;
+        if (auto* log = qobject_cast<QLogValueAxis*>(axes.front())) {
+            // Whole decades that hold every point.
+            for (const auto& [guide, best] : c.costs) {
+                for (const float cost : {guide, best}) {
+                    if (std::isfinite(cost)) {
+                        EXPECT_LE(log->min(), cost) << c.what;
+                        EXPECT_GE(log->max(), cost) << c.what;
+                    }
+                }
+            }
+            EXPECT_EQ(std::log10(log->min()), std::round(std::log10(log->min()))) << c.what;
+            EXPECT_EQ(std::log10(log->max()), std::round(std::log10(log->max()))) << c.what;
+        }
+        // Every case can be drawn.
+        QImage image(200, 150, QImage::Format_RGB32);
+        QPainter painter(&image);
+        PaintCostChart(*chart, painter, {200, 150});
+    }
+}
+
+TEST_F(CostChartTest, SavesAnSvgOfTheAskedSizeWhateverTheCaseOfItsExtension)
+{
+    const QString path = m_folder.filePath("cost.Svg");
+    ASSERT_EQ(SaveCostChart(DefaultRun(), "title", {720, 360}, path.toStdString()), "");
+    QSvgRenderer svg(path);
+    ASSERT_TRUE(svg.isValid());
+    EXPECT_EQ(svg.defaultSize(), QSize(720, 360));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains(R"(<svg width="720" height="360")"));
+}
+
+}  // namespace

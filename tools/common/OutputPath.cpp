@@ -1,0 +1,47 @@
+#include "tools/common/OutputPath.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+#include "tools/common/OptionValues.h"
+
+std::string LowerCaseExtension(std::string_view path)
+{
+    std::string extension = std::filesystem::path(path).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension;
+}
+
+std::string ParseOutputPath(std::string_view name, std::string_view text,
+                            std::initializer_list<std::string_view> extensions)
+{
+    const std::string option(name);
+    std::string quoted = "'";
+    quoted += text;
+    quoted += '\'';
+    const std::string extension = LowerCaseExtension(text);
+    if (std::find(extensions.begin(), extensions.end(), extension) == extensions.end()) {
+        std::string allowed;
+        for (const std::string_view e : extensions) {
+            if (!allowed.empty())
+                allowed += " or ";
+            allowed += e;
+        }
+        throw OptionValueError(option + " needs a file name ending in " + allowed + ", not " +
+                               quoted);
+    }
+
+    const std::filesystem::path path(text);
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored))
+        throw OptionValueError(option + " " + quoted + " is a folder");
+    const std::filesystem::path folder =
+        path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    if (!std::filesystem::is_directory(folder, ignored))
+        throw OptionValueError(option + " " + quoted + ": there is no folder '" +
+                               folder.string() + "'");
+    return std::string(text);
+}

@@ -1,0 +1,248 @@
+#include "tools/zarvex-swarm/CostChart.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QGraphicsScene>
+#include <QImage>
+#include <QLineSeries>
+#include <QLogValueAxis>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSvgGenerator>
+#include <QValueAxis>
+
+#include "tools/common/OutputPath.h"
+
+namespace {
+
+// The best cost is the line the reader follows, so it is drawn last, on top; the guide's cost
+// often lies right under it, and its points and dashes keep it visible there.
+const QColor kBestCostColor(0x1f, 0x5f, 0xbf);
+const QColor kGuideCostColor(0xe0, 0x6c, 0x00);
+
+std::string ShortestText(float value)
+{
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general);
+    return std::string(text, result.ptr);
+}
+
+// A step of 1, 2 or 5 times a power of ten that cuts `span` into at most `parts` pieces.
+double NiceStep(double span, int parts)
+{
+    const double rough = span / parts;
+    const double power = std::pow(10.0, std::floor(std::log10(rough)));
+    for (const double factor : {1.0, 2.0, 5.0, 10.0}) {
+        if (factor * power >= rough)
+            return factor * power;
+    }
+    return 10.0 * power;
+}
+
+QValueAxis* IterationAxis(std::int32_t iterations)
+{
+    auto* axis = new QValueAxis;
+    axis->setTitleText("Iteration");
+    axis->setLabelFormat("%d");
+    // Half an iteration either side keeps the first and last points off the axes.
+    const double last = std::max(1, iterations);
+    axis->setRange(0.5, last + 0.5);
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0.0);
+    axis->setTickInterval(std::max(1.0, NiceStep(last, 10)));
+    return axis;
+}
+
+QAbstractAxis* CostAxis(double lowest, double highest)
+{
+    if (!(lowest <= highest)) {
+        // Nothing finite to show: an empty scale rather than none.
+        lowest = 0.0;
+        highest = 1.0;
+    }
+    if (lowest > 0.0 && highest > 100.0 * lowest) {
+        auto* axis = new QLogValueAxis;
+        axis->setTitleText("Cost (log scale; lower is better)");
+        axis->setBase(10.0);
+        axis->setLabelFormat("%g");
+        axis->setMinorTickCount(8);
+        axis->setMinorGridLineVisible(false);
+        axis->setRange(std::pow(10.0, std::floor(std::log10(lowest))),
+                       std::pow(10.0, std::ceil(std::log10(highest))));
+        return axis;
+    }
+    auto* axis = new QValueAxis;
+    axis->setTitleText("Cost (lower is better)");
+    if (highest == lowest) {
+        const double margin = lowest == 0.0 ? 1.0 : std::abs(lowest) * 0.05;
+        lowest -= margin;
+        highest += margin;
+    }
+    axis->setRange(lowest, highest);
+    axis->applyNiceNumbers();
+    axis->setLabelFormat("%.4g");
+    return axis;
+}
+
+QLineSeries* CostSeries(const char* name, const QColor& color, qreal width, Qt::PenStyle style)
+{
+    auto* series = new QLineSeries;
+    series->setName(name);
+    QPen pen(color, width, style);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    series->setPen(pen);
+    return series;
+}
+
+QByteArray PngBytes(QChart& chart, PixelSize size)
+{
+    QImage image(size.width, size.height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        PaintCostChart(chart, painter, size);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    return image.save(&buffer, "PNG") ? bytes : QByteArray();
+}
+
+// The generator gives an SVG's size in millimetres; say it in pixels, as asked. Its own text
+// before the size is plain ASCII, so a character's place there is its byte's place.
+void SayPixelSize(QByteArray& svg, PixelSize size)
+{
+    static const QRegularExpression millimetres(R"(<svg width="[^"]*mm" height="[^"]*mm")");
+    const QRegularExpressionMatch match = millimetres.match(QString::fromLatin1(svg.left(1024)));
+    if (match.hasMatch())
+        svg.replace(match.capturedStart(), match.capturedLength(),
+                    QStringLiteral(R"(<svg width="%1" height="%2")")
+                        .arg(size.width)
+                        .arg(size.height)
+                        .toLatin1());
+}
+
+QByteArray SvgBytes(QChart& chart, const std::string& title, PixelSize size)
+{
+    QByteArray text;
+    QBuffer buffer(&text);
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(QSize(size.width, size.height));
+    svg.setViewBox(QRect(0, 0, size.width, size.height));
+    // At 96 dots per inch the generator's millimetres are the chart's pixels, as CSS counts them.
+    svg.setResolution(96);
+    svg.setTitle(QString::fromStdString(title));
+    svg.setDescription("The guide's cost and the best cost so far, per iteration");
+    QPainter painter;
+    if (!painter.begin(&svg))
+        return {};
+    PaintCostChart(chart, painter, size);
+    if (!painter.end())
+        return {};
+    SayPixelSize(text, size);
+    return text;
+}
+
+// A write that the system cuts short (a full disk, a file size limit) reports no error, and
+// QSaveFile would commit the shortened file; the next write tells why it was cut.
+bool WriteAll(QSaveFile& file, const QByteArray& bytes)
+{
+    for (qsizetype done = 0; done < bytes.size();) {
+        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string CostChartTitle(const SwarmShape& shape, std::int32_t iterations)
+{
+    return "Cost history of the swarm: " + std::to_string(shape.particles) + " particles, " +
+           std::to_string(shape.targets) + " targets, cube edge " + ShortestText(shape.space) +
+           ", " + std::to_string(iterations) + (iterations == 1 ? " iteration" : " iterations");
+}
+
+std::unique_ptr<QChart> BuildCostChart(const CostHistory& history, const std::string& title)
+{
+    auto chart = std::make_unique<QChart>();
+    chart->setTitle(QString::fromStdString(title));
+    QFont titleFont = chart->titleFont();
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
+    titleFont.setBold(true);
+    chart->setTitleFont(titleFont);
+    chart->setBackgroundRoundness(0);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+
+    QLineSeries* best = CostSeries(kBestCostName, kBestCostColor, 2.5, Qt::SolidLine);
+    QLineSeries* guide = CostSeries(kGuideCostName, kGuideCostColor, 5.0, Qt::DotLine);
+    // Points help where there are few; where there are many they would hide the lines.
+    guide->setPointsVisible(history.Iterations() <= 30);
+    guide->setMarkerSize(6.0);
+    double lowest = std::numeric_limits<double>::infinity();
+    double highest = -lowest;
+    const std::pair<QLineSeries*, std::vector<CostHistory::Point>> lines[] = {
+        {guide, history.GuideCosts()}, {best, history.BestCosts()}};
+    for (const auto& [series, points] : lines) {
+        QList<QPointF> chartPoints;
+        chartPoints.reserve(static_cast<qsizetype>(points.size()));
+        for (const CostHistory::Point& point : points) {
+            chartPoints.append(QPointF(point.iteration, point.cost));
+            lowest = std::min(lowest, static_cast<double>(point.cost));
+            highest = std::max(highest, static_cast<double>(point.cost));
+        }
+        series->replace(chartPoints);
+    }
+    chart->addSeries(guide);
+    chart->addSeries(best);
+
+    QValueAxis* iterations = IterationAxis(history.Iterations());
+    QAbstractAxis* costs = CostAxis(lowest, highest);
+    chart->addAxis(iterations, Qt::AlignBottom);
+    chart->addAxis(costs, Qt::AlignLeft);
+    for (QLineSeries* series : {guide, best}) {
+        series->attachAxis(iterations);
+        series->attachAxis(costs);
+    }
+    return chart;
+}
+
+void PaintCostChart(QChart& chart, QPainter& painter, PixelSize size)
+{
+    const QRectF area(0, 0, size.width, size.height);
+    QGraphicsScene scene;
+    scene.addItem(&chart);
+    chart.setGeometry(area);
+    // The chart lays itself out on posted events; let them run before it is drawn.
+    QCoreApplication::sendPostedEvents();
+    scene.setSceneRect(area);
+    painter.setRenderHint(QPainter::Antialiasing);
+    scene.render(&painter, area, area);
+    scene.removeItem(&chart);
+}
+
+std::string SaveCostChart(const CostHistory& history, const std::string& title,
+                          PixelSize size, const std::string& path)
+{
+    // Drawn and encoded in memory first, so that the file sees only whole writes and its errors.
+    const std::unique_ptr<QChart> chart = BuildCostChart(history, title);
+    const QByteArray bytes = LowerCaseExtension(path) == ".svg" ? SvgBytes(*chart, title, size)
+                                                                : PngBytes(*chart, size);
+    if (bytes.isEmpty())
+        return "could not draw the chart for " + path;
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly) || !WriteAll(file, bytes) || !file.commit())
+        return "could not write " + path + ": " + file.errorString().toStdString();
+    return "";
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class CSwarm;
+struct StepCosts;
+
+// The trace as JSON Lines, written through nlohmann-json.
+
+// A float as the JSON lines write it: a number that gives back the exact 32-bit float, read
+// either as a float or as a double rounded to a float, mostly with the fewest digits that do;
+// null for infinity and NaN, which JSON does not have.
+std::string FormatJsonFloat(float value);
+
+// The first line: the swarm's size, the run's length and the targets.
+void AppendJsonRunLine(const CSwarm& swarm, std::int32_t iterations, std::string& lines);
+
+// The lines of the Steps. One writer serves a whole run: it builds the object of a line once
+// and then only gives it each Step's numbers, since building an object for every particle in
+// every Step costs more than writing it.
+class JsonStepWriter {
+public:
+    explicit JsonStepWriter(bool withParticles);
+    ~JsonStepWriter();
+    JsonStepWriter(const JsonStepWriter&) = delete;
+    JsonStepWriter& operator=(const JsonStepWriter&) = delete;
+
+    // One line for the Step the swarm has just taken, with every particle when asked.
+    void Append(const CSwarm& swarm, const StepCosts& costs, std::string& lines);
+
+private:
+    struct Line;
+    std::unique_ptr<Line> m_line;
+};
