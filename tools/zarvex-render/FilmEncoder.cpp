@@ -40,6 +40,11 @@ bool WriteAll(int fd, const std::uint8_t* data, std::size_t size, int& error)
     return true;
 }
 
+// ffmpeg turns RGB into YUV with the BT.601 matrix in limited range; saying so in the film
+// lets a player turn it back with the same matrix instead of guessing (browsers guess
+// BT.709 and shift the colours).
+const std::vector<std::string> kColourTags = {"-colorspace", "smpte170m", "-color_range", "tv"};
+
 }  // namespace
 
 std::vector<std::string> FfmpegArguments(const FilmSpec& spec, const std::string& path)
@@ -52,16 +57,22 @@ std::vector<std::string> FfmpegArguments(const FilmSpec& spec, const std::string
     switch (spec.kind) {
     case OutputKind::Mp4:
         // yuv420p is what browsers and slide programs play; faststart puts the index first
-        // so that a browser can start before the whole file is there.
-        args.insert(args.end(), {"-c:v", "libx264", "-preset", "veryfast", "-crf", "20",
-                                 "-pix_fmt", "yuv420p", "-movflags", "+faststart", "-f", "mp4"});
+        // so that a browser can start before the whole file is there. The fastest preset:
+        // the encoder shares the machine with GL drawn in software, and a mostly black scene
+        // costs few bytes even so.
+        args.insert(args.end(), {"-c:v", "libx264", "-preset", "ultrafast", "-crf", "20",
+                                 "-pix_fmt", "yuv420p", "-movflags", "+faststart"});
+        args.insert(args.end(), kColourTags.begin(), kColourTags.end());
+        args.insert(args.end(), {"-f", "mp4"});
         break;
     case OutputKind::WebM:
         // Constant quality (-b:v 0 with -crf); row threading and cpu-used 4 keep VP9's
         // encoder near the pace of the drawing.
         args.insert(args.end(), {"-c:v", "libvpx-vp9", "-pix_fmt", "yuv420p", "-crf", "32",
                                  "-b:v", "0", "-deadline", "good", "-cpu-used", "4",
-                                 "-row-mt", "1", "-f", "webm"});
+                                 "-row-mt", "1"});
+        args.insert(args.end(), kColourTags.begin(), kColourTags.end());
+        args.insert(args.end(), {"-f", "webm"});
         break;
     default:
         // One graph: the palette is made from the whole film, then every frame is mapped to

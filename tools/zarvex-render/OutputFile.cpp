@@ -44,7 +44,7 @@ bool OutputFile::open(const std::string& target, std::string& error)
     const int fd = mkostemp(path.data(), O_CLOEXEC);
     if (fd < 0) {
         const int e = errno;
-        const std::string shown = folder.empty() ? "." : folder;
+        const std::string shown = folder.empty() ? "." : folder.size() > 1 ? folder.substr(0, folder.size() - 1) : folder;
         error = Reason("cannot write in the folder", shown, e);
         return false;
     }

@@ -1,0 +1,152 @@
+// What a film costs zarvex-render next to drawing its frames alone: frames per second of an
+// 800 x 600 MP4 (H.264) film of one iteration, 201 frames, against drawing and reading back
+// the same frames without a film. ffmpeg encodes in a process of its own while the next frame
+// is drawn, so the film should cost little more than its frames.
+//
+// The frames are those of a film made with --rotate from iteration 1 on: every frame differs
+// from the one before (the scene turns, the particles move), as in any film worth making.
+// Run with Mesa's software renderer (llvmpipe); wall-clock times, since llvmpipe and ffmpeg
+// work on threads and processes of their own.
+//
+// BM_DrawAndReadBack and BM_Mp4Film time each on its own; on a machine busy with other work
+// their figures wander with the load, so BM_FilmThenFrames makes a film and then draws a
+// film's worth of frames alone, in turn, and reports both rates and the film's cost as a
+// multiple of the frames' (film/frames).
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "swarm/Random.h"
+#include "tools/zarvex-render/FilmEncoder.h"
+#include "tools/zarvex-render/FrameSource.h"
+#include "tools/zarvex-render/OutputFile.h"
+
+namespace {
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+constexpr std::int64_t kFilmFrames = kTicksPerIteration;
+
+using Clock = std::chrono::steady_clock;
+
+// The view at 800 x 600, turning, its clock at the start of iteration 1; null, with the
+// benchmark skipped, where there is no GL.
+std::unique_ptr<FrameSource> Frames(benchmark::State& state, std::int64_t& tick)
+{
+    SetRandomStateForTesting(1);  // the program's first swarm
+    auto source = std::make_unique<FrameSource>(kWidth, kHeight, SwarmShape{}, true);
+    tick = kTicksPerIteration;
+    if (!source->problem().empty() || !source->drawAt(tick)) {
+        state.SkipWithError(source->problem().c_str());
+        return nullptr;
+    }
+    return source;
+}
+
+// A film's worth of frames, drawn and read back; false when drawing failed.
+bool DrawFrames(FrameSource& source, std::int64_t& tick)
+{
+    for (std::int64_t i = 0; i < kFilmFrames; ++i) {
+        if (!source.drawAt(++tick))
+            return false;
+        benchmark::DoNotOptimize(source.frame());
+    }
+    return true;
+}
+
+// The same frames made into an MP4 film in a temporary file; the reason when that failed.
+std::string MakeFilm(FrameSource& source, std::int64_t& tick)
+{
+    std::string error;
+    OutputFile output;
+    if (!output.open("/tmp/render_bench.mp4", error))
+        return error;
+    FilmEncoder encoder({OutputKind::Mp4, kWidth, kHeight, "20"});
+    if (!encoder.start(output.temporaryPath(), error))
+        return error;
+    for (std::int64_t i = 0; i < kFilmFrames; ++i) {
+        if (!source.drawAt(++tick))
+            return source.problem();
+        if (!encoder.addFrame(source.frame()))
+            break;
+    }
+    if (!encoder.finish(error))
+        return error;
+    return {};  // the temporary goes with the output, never committed
+}
+
+void SetRates(benchmark::State& state)
+{
+    state.SetItemsProcessed(state.iterations() * kFilmFrames);
+    state.SetLabel("frames/s: items_per_second");
+}
+
+void BM_DrawAndReadBack(benchmark::State& state)
+{
+    std::int64_t tick = 0;
+    const auto source = Frames(state, tick);
+    if (!source)
+        return;
+    for (auto _ : state) {
+        if (!DrawFrames(*source, tick)) {
+            state.SkipWithError(source->problem().c_str());
+            return;
+        }
+    }
+    SetRates(state);
+}
+BENCHMARK(BM_DrawAndReadBack)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(10.0);
+
+void BM_Mp4Film(benchmark::State& state)
+{
+    std::int64_t tick = 0;
+    const auto source = Frames(state, tick);
+    if (!source)
+        return;
+    for (auto _ : state) {
+        if (const std::string error = MakeFilm(*source, tick); !error.empty()) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+    }
+    SetRates(state);
+}
+BENCHMARK(BM_Mp4Film)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(10.0);
+
+void BM_FilmThenFrames(benchmark::State& state)
+{
+    std::int64_t tick = 0;
+    const auto source = Frames(state, tick);
+    if (!source)
+        return;
+    Clock::duration filmTime{}, framesTime{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        if (const std::string error = MakeFilm(*source, tick); !error.empty()) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        const auto t1 = Clock::now();
+        if (!DrawFrames(*source, tick)) {
+            state.SkipWithError(source->problem().c_str());
+            return;
+        }
+        const auto t2 = Clock::now();
+        filmTime += t1 - t0;
+        framesTime += t2 - t1;
+        state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
+    }
+    const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+    const double frames = static_cast<double>(state.iterations() * kFilmFrames);
+    state.counters["film_fps"] = frames / seconds(filmTime);
+    state.counters["frames_fps"] = frames / seconds(framesTime);
+    state.counters["film/frames"] = seconds(filmTime) / seconds(framesTime);
+}
+BENCHMARK(BM_FilmThenFrames)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(20.0);
+
+}  // namespace
