@@ -54,14 +54,14 @@ bool OutputFile::open(const std::string& target, std::string& error)
     return true;
 }
 
-bool OutputFile::commit(std::string& error)
+bool OutputFile::commit(std::string& error, bool syncToDisk)
 {
     if (m_fd < 0) {
         error = "nothing to commit";
         return false;
     }
     int e = 0;
-    if (fsync(m_fd) != 0 || fchmod(m_fd, NewFileMode()) != 0)
+    if ((syncToDisk && fsync(m_fd) != 0) || fchmod(m_fd, NewFileMode()) != 0)
         e = errno;
     if (close(m_fd) != 0 && e == 0)
         e = errno;

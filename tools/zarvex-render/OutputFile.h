@@ -23,10 +23,10 @@ public:
     // Open for writing, and closed on exec: nothing started meanwhile inherits it.
     int descriptor() const { return m_fd; }
 
-    // Flushes the temporary to the disk, gives it the permissions a new file gets, and
-    // renames it to the target. False, with the reason, when any of that fails; the
-    // temporary is then gone.
-    bool commit(std::string& error);
+    // Flushes the temporary to the disk (unless told not to), gives it the permissions a new
+    // file gets, and renames it to the target. False, with the reason, when any of that
+    // fails; the temporary is then gone.
+    bool commit(std::string& error, bool syncToDisk = true);
     // Removes the temporary, if it is still there.
     void discard();
 

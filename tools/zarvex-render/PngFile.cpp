@@ -8,7 +8,8 @@
 #include "tools/zarvex-render/OutputFile.h"
 #include "tools/zarvex-render/RgbFrame.h"
 
-bool WritePng(const platform::headless::Frame& frame, OutputFile& output, std::string& error)
+bool WritePng(const platform::headless::Frame& frame, OutputFile& output, std::string& error,
+              bool syncToDisk)
 {
     QImage image(frame.width, frame.height, QImage::Format_RGB888);
     if (image.isNull()) {
@@ -36,5 +37,5 @@ bool WritePng(const platform::headless::Frame& frame, OutputFile& output, std::s
         if (!file.flush())
             return failed(file.errorString());
     }
-    return output.commit(error);
+    return output.commit(error, syncToDisk);
 }

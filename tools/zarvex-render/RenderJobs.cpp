@@ -64,14 +64,23 @@ public:
             return true;
         }
         const int e = errno;
+        std::string shown(1, '\'');
+        shown += OneLine(m_path);
+        shown += '\'';
         struct stat info{};
-        if (e == EEXIST && stat(m_path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
-            return access(m_path.c_str(), W_OK | X_OK) == 0 ||
-                   (error = "cannot write in the folder '" + OneLine(m_path) + "': " +
-                            std::strerror(errno), false);
-        error = e == EEXIST ? "cannot make the folder '" + OneLine(m_path) + "': a file has that name"
-                            : "cannot make the folder '" + OneLine(m_path) + "': " + std::strerror(e);
-        return false;
+        if (e != EEXIST) {
+            error = "cannot make the folder " + shown + ": " + std::strerror(e);
+            return false;
+        }
+        if (stat(m_path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+            error = "cannot make the folder " + shown + ": a file has that name";
+            return false;
+        }
+        if (access(m_path.c_str(), W_OK | X_OK) != 0) {
+            error = "cannot write in the folder " + shown + ": " + std::strerror(errno);
+            return false;
+        }
+        return true;
     }
 
     void written(std::string frame) { m_frames.push_back(std::move(frame)); }
@@ -110,12 +119,18 @@ int RenderFrames(const RenderOptions& options)
     const std::int64_t count = options.frameCount();
     Progress progress(count, !options.quiet);
     for (std::int64_t i = 0; i < count; ++i) {
-        if (Interrupted() || !source.drawAt(options.frameTick(i), Interrupted))
+        if (Interrupted() || !source.drawAt(options.frameTick(i), Interrupted)) {
+            progress.clear();
             return DrawFailed(source);
+        }
+        // Each frame is whole or absent under its name; a flush to the disk for each of
+        // hundreds of frames would cost more than drawing them.
         const std::string path = FramePath(options.output, i + 1);
         OutputFile output;
-        if (!output.open(path, error) || !WritePng(source.frame(), output, error))
+        if (!output.open(path, error) || !WritePng(source.frame(), output, error, false)) {
+            progress.clear();
             return Failed(error);
+        }
         folder.written(path);
         progress.update(i + 1);
     }
@@ -136,8 +151,10 @@ int RenderFilm(const RenderOptions& options)
     const std::int64_t count = options.frameCount();
     Progress progress(count, !options.quiet);
     for (std::int64_t i = 0; i < count; ++i) {
-        if (Interrupted() || !source.drawAt(options.frameTick(i), Interrupted))
+        if (Interrupted() || !source.drawAt(options.frameTick(i), Interrupted)) {
+            progress.clear();
             return DrawFailed(source);
+        }
         // Refused when ffmpeg has stopped: finish then says why.
         if (!encoder.addFrame(source.frame(), Interrupted))
             break;
@@ -146,9 +163,10 @@ int RenderFilm(const RenderOptions& options)
     if (Interrupted())
         return kExitFailed;
     progress.note("ffmpeg is finishing the film");
-    if (!encoder.finish(error, Interrupted))
-        return Interrupted() ? kExitFailed : Failed(error);
+    const bool finished = encoder.finish(error, Interrupted);
     progress.clear();
+    if (!finished)
+        return Interrupted() ? kExitFailed : Failed(error);
     if (!output.commit(error))
         return Failed(error);
     return 0;
