@@ -1,19 +1,25 @@
 // What a film costs zarvex-render next to drawing its frames alone: frames per second of an
-// 800 x 600 MP4 (H.264) film of one iteration, 201 frames, against drawing and reading back
-// the same frames without a film. ffmpeg encodes in a process of its own while the next frame
-// is drawn, so the film should cost little more than its frames.
+// 800 x 600 MP4 (H.264) film of the default length, three iterations or 603 frames, against
+// drawing and reading back the same frames without a film. ffmpeg encodes in a process of
+// its own while the next frame is drawn, so the film should cost little more than its frames.
 //
 // The frames are those of a film made with --rotate from iteration 1 on: every frame differs
 // from the one before (the scene turns, the particles move), as in any film worth making.
 // Run with Mesa's software renderer (llvmpipe); wall-clock times, since llvmpipe and ffmpeg
 // work on threads and processes of their own.
 //
-// BM_DrawAndReadBack and BM_Mp4Film time each on its own; on a machine busy with other work
-// their figures wander with the load, so BM_FilmThenFrames makes a film and then draws a
-// film's worth of frames alone, in turn, and reports both rates and the film's cost as a
-// multiple of the frames' (film/frames).
+// Timed one after the other, the two figures would wander apart with the load of a machine
+// shared with other work; so the benchmark makes a film and then draws a film's worth of
+// frames alone, in turn, and reports both rates (film_fps, frames_fps), the film's time as a
+// multiple of the frames' (film/frames), and what a frame costs the processors in each
+// (film_cpu_ms, frames_cpu_ms: ffmpeg included), in five rounds. Read the median.
+//
+// With a processor to spare, ffmpeg encodes beside the drawing and the film costs little
+// more than its frames; where other work keeps every processor busy, the film's time
+// follows its processor time instead, which the cpu figures show.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -30,9 +36,23 @@ namespace {
 
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
-constexpr std::int64_t kFilmFrames = kTicksPerIteration;
+constexpr std::int64_t kFilmFrames = 3 * kTicksPerIteration;
 
 using Clock = std::chrono::steady_clock;
+
+// Processor time of this process's threads (the drawing, llvmpipe's, the film's writer) and
+// of its children that have ended (ffmpeg), in seconds.
+double ProcessorSeconds()
+{
+    const auto seconds = [](const rusage& u) {
+        return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+               static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+    };
+    rusage self{}, children{};
+    getrusage(RUSAGE_SELF, &self);
+    getrusage(RUSAGE_CHILDREN, &children);
+    return seconds(self) + seconds(children);
+}
 
 // The view at 800 x 600, turning, its clock at the start of iteration 1; null, with the
 // benchmark skipped, where there is no GL.
@@ -80,44 +100,6 @@ std::string MakeFilm(FrameSource& source, std::int64_t& tick)
     return {};  // the temporary goes with the output, never committed
 }
 
-void SetRates(benchmark::State& state)
-{
-    state.SetItemsProcessed(state.iterations() * kFilmFrames);
-    state.SetLabel("frames/s: items_per_second");
-}
-
-void BM_DrawAndReadBack(benchmark::State& state)
-{
-    std::int64_t tick = 0;
-    const auto source = Frames(state, tick);
-    if (!source)
-        return;
-    for (auto _ : state) {
-        if (!DrawFrames(*source, tick)) {
-            state.SkipWithError(source->problem().c_str());
-            return;
-        }
-    }
-    SetRates(state);
-}
-BENCHMARK(BM_DrawAndReadBack)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(10.0);
-
-void BM_Mp4Film(benchmark::State& state)
-{
-    std::int64_t tick = 0;
-    const auto source = Frames(state, tick);
-    if (!source)
-        return;
-    for (auto _ : state) {
-        if (const std::string error = MakeFilm(*source, tick); !error.empty()) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-    }
-    SetRates(state);
-}
-BENCHMARK(BM_Mp4Film)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(10.0);
-
 void BM_FilmThenFrames(benchmark::State& state)
 {
     std::int64_t tick = 0;
@@ -125,20 +107,26 @@ void BM_FilmThenFrames(benchmark::State& state)
     if (!source)
         return;
     Clock::duration filmTime{}, framesTime{};
+    double filmProcessor = 0.0, framesProcessor = 0.0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
+        const double p0 = ProcessorSeconds();
         if (const std::string error = MakeFilm(*source, tick); !error.empty()) {
             state.SkipWithError(error.c_str());
             return;
         }
         const auto t1 = Clock::now();
+        const double p1 = ProcessorSeconds();
         if (!DrawFrames(*source, tick)) {
             state.SkipWithError(source->problem().c_str());
             return;
         }
         const auto t2 = Clock::now();
+        const double p2 = ProcessorSeconds();
         filmTime += t1 - t0;
         framesTime += t2 - t1;
+        filmProcessor += p1 - p0;
+        framesProcessor += p2 - p1;
         state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
     }
     const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
@@ -146,7 +134,18 @@ void BM_FilmThenFrames(benchmark::State& state)
     state.counters["film_fps"] = frames / seconds(filmTime);
     state.counters["frames_fps"] = frames / seconds(framesTime);
     state.counters["film/frames"] = seconds(filmTime) / seconds(framesTime);
+    // What each frame costs the processors, ffmpeg's work included: where the cores are all
+    // busy with other work, the film's wall-clock cost follows this instead of the overlap.
+    state.counters["film_cpu_ms"] = 1000.0 * filmProcessor / frames;
+    state.counters["frames_cpu_ms"] = 1000.0 * framesProcessor / frames;
 }
-BENCHMARK(BM_FilmThenFrames)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(20.0);
+// Five rounds; their median is the figure to read, the load of a shared machine moving the
+// others.
+BENCHMARK(BM_FilmThenFrames)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(10.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

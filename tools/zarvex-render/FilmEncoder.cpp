@@ -51,17 +51,18 @@ std::vector<std::string> FfmpegArguments(const FilmSpec& spec, const std::string
 {
     std::vector<std::string> args = {
         "ffmpeg", "-hide_banner", "-nostdin", "-nostats", "-loglevel", "error",
-        "-f", "rawvideo", "-pix_fmt", "rgb24",
+        "-f", "rawvideo", "-pix_fmt", "bgr24",
         "-video_size", std::to_string(spec.width) + "x" + std::to_string(spec.height),
         "-framerate", spec.fps, "-i", "pipe:0"};
     switch (spec.kind) {
     case OutputKind::Mp4:
         // yuv420p is what browsers and slide programs play; faststart puts the index first
-        // so that a browser can start before the whole file is there. The fastest preset:
-        // the encoder shares the machine with GL drawn in software, and a mostly black scene
+        // so that a browser can start before the whole file is there. The fastest preset,
+        // on one thread: the encoder shares the processors with GL drawn in software, and
+        // one thread of it still outruns the drawing several times; a mostly black scene
         // costs few bytes even so.
-        args.insert(args.end(), {"-c:v", "libx264", "-preset", "ultrafast", "-crf", "20",
-                                 "-pix_fmt", "yuv420p", "-movflags", "+faststart"});
+        args.insert(args.end(), {"-c:v", "libx264", "-preset", "ultrafast", "-threads", "1",
+                                 "-crf", "20", "-pix_fmt", "yuv420p", "-movflags", "+faststart"});
         args.insert(args.end(), kColourTags.begin(), kColourTags.end());
         args.insert(args.end(), {"-f", "mp4"});
         break;
@@ -153,7 +154,7 @@ void FilmEncoder::writeFrames()
     sigfillset(&all);
     pthread_sigmask(SIG_BLOCK, &all, nullptr);
 
-    std::vector<std::uint8_t> rgb;
+    std::vector<std::uint8_t> bgr;
     std::unique_lock lock(m_mutex);
     while (true) {
         m_changed.wait(lock, [this] { return !m_queue.empty() || m_closing; });
@@ -161,10 +162,10 @@ void FilmEncoder::writeFrames()
             break;
         platform::headless::Frame frame = std::move(m_queue.front());
         lock.unlock();
-        rgb.resize(static_cast<std::size_t>(frame.width) * frame.height * 3);
-        CopyRgb(frame, rgb.data());
+        bgr.resize(static_cast<std::size_t>(frame.width) * frame.height * 3);
+        CopyRows(frame, bgr.data(), ChannelOrder::Bgr);
         int error = 0;
-        const bool written = WriteAll(m_input, rgb.data(), rgb.size(), error);
+        const bool written = WriteAll(m_input, bgr.data(), bgr.size(), error);
         lock.lock();
         m_queue.pop_front();
         if (!written) {

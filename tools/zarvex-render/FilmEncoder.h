@@ -22,13 +22,14 @@ struct FilmSpec {
     std::string fps;  // as ffmpeg reads a rate: "20", "20/3", "12.5"
 };
 
-// ffmpeg's command line for a film of raw RGB frames read from its standard input and written
-// to `path` (which may have any name: the container is named, not guessed).
+// ffmpeg's command line for a film of raw frames (three bytes a pixel, blue first) read from
+// its standard input and written to `path` (which may have any name: the container is named,
+// not guessed).
 std::vector<std::string> FfmpegArguments(const FilmSpec& spec, const std::string& path);
 
 // A film made by the ffmpeg program in a process of its own, fed raw frames through a pipe.
-// A writer thread turns each frame into rows of RGB and writes it while the caller draws the
-// next, so drawing and encoding overlap.
+// A writer thread turns each frame into rows of three bytes a pixel and writes it while the
+// caller draws the next, so drawing and encoding overlap.
 class FilmEncoder {
 public:
     explicit FilmEncoder(FilmSpec spec) : m_spec(std::move(spec)) {}

@@ -19,7 +19,7 @@ bool WritePng(const platform::headless::Frame& frame, OutputFile& output, std::s
         return false;
     }
     for (int row = 0; row < frame.height; ++row)
-        CopyRgbRow(frame, row, image.scanLine(row));
+        CopyRow(frame, row, image.scanLine(row));
 
     const auto failed = [&](const QString& reason) {
         error = "could not write '" + OneLine(output.target()) + "': " + OneLine(reason.toStdString());
