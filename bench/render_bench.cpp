@@ -12,7 +12,7 @@
 // shared with other work; so the benchmark makes a film and then draws a film's worth of
 // frames alone, in turn, and reports both rates (film_fps, frames_fps), the film's time as a
 // multiple of the frames' (film/frames), and what a frame costs the processors in each
-// (film_cpu_ms, frames_cpu_ms: ffmpeg included), in five rounds. Read the median.
+// (film_cpu_ms and ffmpeg_cpu_ms, frames_cpu_ms), in five rounds. Read the median.
 //
 // With a processor to spare, ffmpeg encodes beside the drawing and the film costs little
 // more than its frames; where other work keeps every processor busy, the film's time
@@ -40,18 +40,14 @@ constexpr std::int64_t kFilmFrames = 3 * kTicksPerIteration;
 
 using Clock = std::chrono::steady_clock;
 
-// Processor time of this process's threads (the drawing, llvmpipe's, the film's writer) and
-// of its children that have ended (ffmpeg), in seconds.
-double ProcessorSeconds()
+// Processor time, in seconds, of this process's threads (the drawing, llvmpipe's, the
+// film's writer) or of its children that have ended (ffmpeg).
+double ProcessorSeconds(int who)
 {
-    const auto seconds = [](const rusage& u) {
-        return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-               static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
-    };
-    rusage self{}, children{};
-    getrusage(RUSAGE_SELF, &self);
-    getrusage(RUSAGE_CHILDREN, &children);
-    return seconds(self) + seconds(children);
+    rusage u{};
+    getrusage(who, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
 
 // The view at 800 x 600, turning, its clock at the start of iteration 1; null, with the
@@ -107,26 +103,29 @@ void BM_FilmThenFrames(benchmark::State& state)
     if (!source)
         return;
     Clock::duration filmTime{}, framesTime{};
-    double filmProcessor = 0.0, framesProcessor = 0.0;
+    double filmProcessor = 0.0, ffmpegProcessor = 0.0, framesProcessor = 0.0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        const double p0 = ProcessorSeconds();
+        const double self0 = ProcessorSeconds(RUSAGE_SELF);
+        const double ffmpeg0 = ProcessorSeconds(RUSAGE_CHILDREN);
         if (const std::string error = MakeFilm(*source, tick); !error.empty()) {
             state.SkipWithError(error.c_str());
             return;
         }
         const auto t1 = Clock::now();
-        const double p1 = ProcessorSeconds();
+        const double self1 = ProcessorSeconds(RUSAGE_SELF);
+        const double ffmpeg1 = ProcessorSeconds(RUSAGE_CHILDREN);
         if (!DrawFrames(*source, tick)) {
             state.SkipWithError(source->problem().c_str());
             return;
         }
         const auto t2 = Clock::now();
-        const double p2 = ProcessorSeconds();
+        const double self2 = ProcessorSeconds(RUSAGE_SELF);
         filmTime += t1 - t0;
         framesTime += t2 - t1;
-        filmProcessor += p1 - p0;
-        framesProcessor += p2 - p1;
+        filmProcessor += self1 - self0;
+        ffmpegProcessor += ffmpeg1 - ffmpeg0;
+        framesProcessor += self2 - self1;
         state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
     }
     const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
@@ -134,9 +133,10 @@ void BM_FilmThenFrames(benchmark::State& state)
     state.counters["film_fps"] = frames / seconds(filmTime);
     state.counters["frames_fps"] = frames / seconds(framesTime);
     state.counters["film/frames"] = seconds(filmTime) / seconds(framesTime);
-    // What each frame costs the processors, ffmpeg's work included: where the cores are all
-    // busy with other work, the film's wall-clock cost follows this instead of the overlap.
+    // What each frame costs the processors: where the cores are all busy with other work,
+    // the film's wall-clock cost follows this instead of the overlap.
     state.counters["film_cpu_ms"] = 1000.0 * filmProcessor / frames;
+    state.counters["ffmpeg_cpu_ms"] = 1000.0 * ffmpegProcessor / frames;
     state.counters["frames_cpu_ms"] = 1000.0 * framesProcessor / frames;
 }
 // Five rounds; their median is the figure to read, the load of a shared machine moving the
