@@ -47,14 +47,14 @@ const std::vector<std::string> kColourTags = {"-colorspace", "smpte170m", "-colo
 
 }  // namespace
 
-std::vector<std::string> FfmpegArguments(const FilmSpec& spec, const std::string& path)
+std::vector<std::string> FfmpegArguments(const FilmSettings& settings, const std::string& path)
 {
     std::vector<std::string> args = {
         "ffmpeg", "-hide_banner", "-nostdin", "-nostats", "-loglevel", "error",
         "-f", "rawvideo", "-pix_fmt", "bgr24",
-        "-video_size", std::to_string(spec.width) + "x" + std::to_string(spec.height),
-        "-framerate", spec.fps, "-i", "pipe:0"};
-    switch (spec.kind) {
+        "-video_size", std::to_string(settings.width) + "x" + std::to_string(settings.height),
+        "-framerate", settings.fps, "-i", "pipe:0"};
+    switch (settings.kind) {
     case OutputKind::Mp4:
         // yuv420p is what browsers and slide programs play; faststart puts the index first
         // so that a browser can start before the whole file is there. The fastest preset,
@@ -121,7 +121,7 @@ bool FilmEncoder::start(const std::string& path, std::string& error)
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
-    const std::vector<std::string> args = FfmpegArguments(m_spec, path);
+    const std::vector<std::string> args = FfmpegArguments(m_settings, path);
     std::vector<char*> argv;
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));

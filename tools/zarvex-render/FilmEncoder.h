@@ -15,7 +15,7 @@
 #include "tools/zarvex-render/RenderOptions.h"
 
 // What ffmpeg is asked to make: the container and codec follow the kind (MP4, WebM or GIF).
-struct FilmSpec {
+struct FilmSettings {
     OutputKind kind = OutputKind::Mp4;
     int width = 0;
     int height = 0;
@@ -25,14 +25,14 @@ struct FilmSpec {
 // ffmpeg's command line for a film of raw frames (three bytes a pixel, blue first) read from
 // its standard input and written to `path` (which may have any name: the container is named,
 // not guessed).
-std::vector<std::string> FfmpegArguments(const FilmSpec& spec, const std::string& path);
+std::vector<std::string> FfmpegArguments(const FilmSettings& settings, const std::string& path);
 
 // A film made by the ffmpeg program in a process of its own, fed raw frames through a pipe.
 // A writer thread turns each frame into rows of three bytes a pixel and writes it while the
 // caller draws the next, so drawing and encoding overlap.
 class FilmEncoder {
 public:
-    explicit FilmEncoder(FilmSpec spec) : m_spec(std::move(spec)) {}
+    explicit FilmEncoder(FilmSettings settings) : m_settings(std::move(settings)) {}
     ~FilmEncoder();  // abandons a film that was not finished
     FilmEncoder(const FilmEncoder&) = delete;
     FilmEncoder& operator=(const FilmEncoder&) = delete;
@@ -59,7 +59,7 @@ private:
     bool waitForExit(int& status, const std::function<bool()>& stop);
     std::string lastErrorLine() const;
 
-    FilmSpec m_spec;
+    FilmSettings m_settings;
     pid_t m_pid = -1;
     int m_input = -1;       // the pipe to ffmpeg's standard input
     int m_errorFile = -1;   // ffmpeg's standard error, kept in memory
