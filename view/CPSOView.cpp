@@ -5,6 +5,11 @@
 
 CPSOView::CPSOView() = default;  // the swarm waits for SetupGL to be reset
 
+CPSOView::CPSOView(std::int32_t particleCount, std::int32_t targetCount, float spaceSize)
+    : m_swarm(particleCount, CSwarm::kDefaultDimensions, targetCount, spaceSize)
+{
+}
+
 CPSOView::~CPSOView()
 {
     // The window usually takes its timers with it; a view destroyed while its window is

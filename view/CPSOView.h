@@ -16,6 +16,9 @@ public:
     static constexpr unsigned kAnimationPeriodMs = 50;
 
     CPSOView();
+    // A swarm of another size than the program's, for the companion tools; the program
+    // itself always shows the default swarm.
+    CPSOView(std::int32_t particleCount, std::int32_t targetCount, float spaceSize);
     ~CPSOView() override;
 
     // The five animation commands, then whatever the base handles.

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+#include "platform/headless/Frame.h"
+
+class OutputFile;
+
+// Encodes the frame as an RGB PNG (through QImage) into the output's temporary and commits
+// it, flushed to the disk when `syncToDisk`. False, with the reason as one line, when it
+// cannot be written; the temporary is then gone and the target untouched.
+bool WritePng(const platform::headless::Frame& frame, OutputFile& output, std::string& error,
+              bool syncToDisk = true);

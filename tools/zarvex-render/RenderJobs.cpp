@@ -1,0 +1,173 @@
+#include "tools/zarvex-render/RenderJobs.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tools/common/ExitStatus.h"
+#include "tools/common/OptionValues.h"
+#include "tools/zarvex-render/FilmEncoder.h"
+#include "tools/zarvex-render/FrameSource.h"
+#include "tools/zarvex-render/Interrupt.h"
+#include "tools/zarvex-render/OutputFile.h"
+#include "tools/zarvex-render/PngFile.h"
+#include "tools/zarvex-render/Progress.h"
+
+namespace {
+
+int Failed(const std::string& reason)
+{
+    std::cerr << "zarvex-render: " << reason << '\n';
+    return kExitFailed;
+}
+
+bool Interrupted() { return Interruption() != 0; }
+
+// The frame source could not draw: say why, unless the user stopped it.
+int DrawFailed(const FrameSource& source)
+{
+    return Interrupted() ? kExitFailed : Failed(source.problem());
+}
+
+std::string FramePath(const std::string& folder, std::int64_t number)
+{
+    char name[40];
+    std::snprintf(name, sizeof name, "frame-%06lld.png", static_cast<long long>(number));
+    return folder + (folder.back() == '/' ? "" : "/") + name;
+}
+
+// The frames this run has written, taken back unless the sequence is complete; the folder
+// too when this run made it.
+class FrameFolder {
+public:
+    explicit FrameFolder(std::string path) : m_path(std::move(path)) {}
+    ~FrameFolder()
+    {
+        if (m_complete)
+            return;
+        for (const std::string& frame : m_frames)
+            unlink(frame.c_str());
+        if (m_made)
+            rmdir(m_path.c_str());
+    }
+
+    bool prepare(std::string& error)
+    {
+        if (mkdir(m_path.c_str(), 0777) == 0) {
+            m_made = true;
+            return true;
+        }
+        const int e = errno;
+        std::string shown(1, '\'');
+        shown += OneLine(m_path);
+        shown += '\'';
+        struct stat info{};
+        if (e != EEXIST) {
+            error = "cannot make the folder " + shown + ": " + std::strerror(e);
+            return false;
+        }
+        if (stat(m_path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+            error = "cannot make the folder " + shown + ": a file has that name";
+            return false;
+        }
+        if (access(m_path.c_str(), W_OK | X_OK) != 0) {
+            error = "cannot write in the folder " + shown + ": " + std::strerror(errno);
+            return false;
+        }
+        return true;
+    }
+
+    void written(std::string frame) { m_frames.push_back(std::move(frame)); }
+    void complete() { m_complete = true; }
+
+private:
+    std::string m_path;
+    std::vector<std::string> m_frames;
+    bool m_made = false;
+    bool m_complete = false;
+};
+
+}  // namespace
+
+int RenderStill(const RenderOptions& options)
+{
+    std::string error;
+    OutputFile output;
+    if (!output.open(options.output, error))
+        return Failed(error);
+    FrameSource source(options.size.width, options.size.height, options, options.rotate);
+    if (!source.drawAt(options.atTick, Interrupted))
+        return DrawFailed(source);
+    if (!WritePng(source.frame(), output, error))
+        return Failed(error);
+    return 0;
+}
+
+int RenderFrames(const RenderOptions& options)
+{
+    std::string error;
+    FrameFolder folder(options.output);
+    if (!folder.prepare(error))
+        return Failed(error);
+    FrameSource source(options.size.width, options.size.height, options, options.rotate);
+    const std::int64_t count = options.frameCount();
+    Progress progress(count, !options.quiet);
+    for (std::int64_t i = 0; i < count; ++i) {
+        if (Interrupted() || !source.drawAt(options.frameTick(i), Interrupted)) {
+            progress.clear();
+            return DrawFailed(source);
+        }
+        // Each frame is whole or absent under its name; a flush to the disk for each of
+        // hundreds of frames would cost more than drawing them.
+        const std::string path = FramePath(options.output, i + 1);
+        OutputFile output;
+        if (!output.open(path, error) || !WritePng(source.frame(), output, error, false)) {
+            progress.clear();
+            return Failed(error);
+        }
+        folder.written(path);
+        progress.update(i + 1);
+    }
+    folder.complete();
+    return 0;
+}
+
+int RenderFilm(const RenderOptions& options)
+{
+    std::string error;
+    OutputFile output;
+    if (!output.open(options.output, error))
+        return Failed(error);
+    FilmEncoder encoder({options.kind, options.size.width, options.size.height, options.fps});
+    if (!encoder.start(output.temporaryPath(), error))
+        return Failed(error);
+    FrameSource source(options.size.width, options.size.height, options, options.rotate);
+    const std::int64_t count = options.frameCount();
+    Progress progress(count, !options.quiet);
+    for (std::int64_t i = 0; i < count; ++i) {
+        if (Interrupted() || !source.drawAt(options.frameTick(i), Interrupted)) {
+            progress.clear();
+            return DrawFailed(source);
+        }
+        // Refused when ffmpeg has stopped: finish then says why.
+        if (!encoder.addFrame(source.frame(), Interrupted))
+            break;
+        progress.update(i + 1);
+    }
+    if (Interrupted())
+        return kExitFailed;
+    progress.note("ffmpeg is finishing the film");
+    const bool finished = encoder.finish(error, Interrupted);
+    progress.clear();
+    if (!finished)
+        return Interrupted() ? kExitFailed : Failed(error);
+    if (!output.commit(error))
+        return Failed(error);
+    return 0;
+}

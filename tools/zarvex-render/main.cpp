@@ -1,0 +1,68 @@
+// zarvex-render: stills and films of the swarm view, drawn without a window.
+
+#include <QString>
+#include <QtGlobal>
+
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+#include "tools/common/ExitStatus.h"
+#include "tools/zarvex-render/FrameSource.h"
+#include "tools/zarvex-render/Interrupt.h"
+#include "tools/zarvex-render/RenderJobs.h"
+#include "tools/zarvex-render/RenderOptions.h"
+
+namespace {
+
+// Qt works here only for fonts and PNG files; its notes ("XDG_RUNTIME_DIR not set") are no
+// errors of ours, and standard error carries nothing but errors.
+void QtMessage(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::cerr << "zarvex-render: Qt: " << message.toStdString() << '\n';
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qInstallMessageHandler(QtMessage);
+    const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const RenderCommand command = ParseRenderArguments(args, PhysicalMemory());
+    switch (command.action) {
+    case RenderCommand::Action::Fail:
+        std::cerr << command.error << '\n';
+        return kExitBadArguments;
+    case RenderCommand::Action::ShowHelp:
+        std::cout << RenderHelp() << std::flush;
+        if (!std::cout) {
+            std::cerr << "zarvex-render: could not write to standard output\n";
+            return kExitFailed;
+        }
+        return 0;
+    case RenderCommand::Action::Run:
+        break;
+    }
+    const RenderOptions& options = command.options;
+
+    CatchInterrupts();
+    // Whether GL can draw the size asked for is known once EGL is there; without a display
+    // the frame source says so.
+    if (const int largest = LargestFrameSide(); largest > 0) {
+        if (const std::string problem = FrameSizeProblem(options, largest); !problem.empty()) {
+            std::cerr << problem << '\n';
+            return kExitBadArguments;
+        }
+    }
+
+    int status = 0;
+    switch (options.kind) {
+    case OutputKind::Still: status = RenderStill(options); break;
+    case OutputKind::Frames: status = RenderFrames(options); break;
+    default: status = RenderFilm(options); break;
+    }
+    if (Interruption() != 0)
+        EndByInterruption();
+    return status;
+}
