@@ -10,11 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/MessageBoxSinkCheck.h"
+
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
+    testsupport::CheckMessageBoxSinks();
 
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/zarvex-app-test-XXXXXX"));
     if (!home.isValid())

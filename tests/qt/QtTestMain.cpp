@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/MessageBoxSinkCheck.h"
+
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
+    testsupport::CheckMessageBoxSinks();
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }
