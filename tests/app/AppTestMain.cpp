@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/LeakCheck.h"
 #include "tests/support/MessageBoxSinkCheck.h"
 
 int main(int argc, char** argv)
@@ -33,5 +34,7 @@ int main(int argc, char** argv)
 #else
     QApplication app(argc, argv);
 #endif
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    testsupport::CheckLeaksNow();
+    return status;
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/LeakCheck.h"
 #include "tests/support/MessageBoxSinkCheck.h"
 
 int main(int argc, char** argv)
@@ -12,5 +13,7 @@ int main(int argc, char** argv)
         return RUN_ALL_TESTS();
     testsupport::CheckMessageBoxSinks();
     QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    testsupport::CheckLeaksNow();
+    return status;
 }
