@@ -240,6 +240,8 @@ TEST_F(EndToEnd, CtrlSAsksBeforeItEmptiesAFileItNeverWrote)
     ASSERT_FALSE(question.isEmpty()) << "the question";
     Keys(question, {"n"});
     ASSERT_TRUE(WaitForNoWindow(QStringLiteral("Zarvex")));
+    // Time enough for a save, had the program gone on with one.
+    QThread::msleep(500);
     QFile notes(path);
     ASSERT_TRUE(notes.open(QIODevice::ReadOnly));
     EXPECT_EQ(notes.readAll(), QByteArray("my notes"));
@@ -252,6 +254,11 @@ TEST_F(EndToEnd, CtrlSAsksBeforeItEmptiesAFileItNeverWrote)
     ASSERT_FALSE(question.isEmpty()) << "the question again";
     Keys(question, {"y"});
     ASSERT_TRUE(WaitForNoWindow(QStringLiteral("Zarvex")));
+    // The save follows the box's closing.
+    QElapsedTimer clock;
+    clock.start();
+    while (QFileInfo(path).size() != 0 && clock.elapsed() < 5000)
+        QThread::msleep(50);
     EXPECT_EQ(QFileInfo(path).size(), 0);
     EXPECT_EQ(ExitByMenu(main), 0);
 }
