@@ -14,14 +14,15 @@ MessageBoxSink& Sink()
 
 }  // namespace
 
-int ShowMessageBox(const std::string& text, MessageIcon icon)
+int ShowMessageBox(const std::string& text, MessageIcon icon, MessageButtons buttons)
 {
     // Copied so that a sink may replace itself while its box is open.
     const MessageBoxSink sink = Sink();
     if (sink)
-        return sink(text, icon);
+        return sink(text, icon, buttons);
     std::fprintf(stderr, "%s\n", text.c_str());
-    return IDOK;
+    // Nobody can answer: a question gets the answer that changes nothing.
+    return buttons == MessageButtons::YesNo ? IDNO : IDOK;
 }
 
 MessageBoxSink SetMessageBoxSink(MessageBoxSink sink)

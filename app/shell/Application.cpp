@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QSettings>
@@ -136,6 +137,15 @@ void Application::SaveStdProfileSettings()
     if (m_previewPages != 0)
         profile->setValue(QString::fromLatin1(kPreviewPagesKey), m_previewPages);
     profile->sync();
+    // The settings store exists after every normal exit, as the registry key it stands for
+    // does, even when there was nothing to put in it; a store with nothing to change is not
+    // written, so an empty one is made here.
+    const QString file = profile->fileName();
+    if (profile->status() == QSettings::NoError && !QFileInfo::exists(file) &&
+        QDir().mkpath(QFileInfo(file).absolutePath())) {
+        QFile empty(file);
+        empty.open(QIODevice::WriteOnly);
+    }
 }
 
 void Application::AddDocTemplate(std::unique_ptr<SingleDocTemplate> docTemplate)

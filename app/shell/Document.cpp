@@ -5,6 +5,13 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/MessageBox.h"
 #include "app/shell/Application.h"
 #include "app/shell/FrameworkStrings.h"
@@ -20,6 +27,53 @@ const platform::CommandEntry<Document> kDocumentCommands[] = {
 };
 
 const char* const kIncompleteWrite = "Not all of the document could be written";
+
+// Why a file of this kind cannot be a document, or null for a regular file.
+const char* NotARegularFile(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return nullptr;
+    if (S_ISDIR(mode))
+        return "File to open is a directory";
+    if (S_ISFIFO(mode))
+        return "File to open is a named pipe";
+    if (S_ISSOCK(mode))
+        return "File to open is a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "File to open is a device";
+    return "File to open is not a regular file";
+}
+
+// Opens a regular file for reading. Anything else is refused before it is opened: opening a
+// named pipe waits for a writer that may never come, and opening a device can act on it.
+// The descriptor is opened without waiting and checked again, in case the name was
+// changed in between. False with the reason when refused or failed.
+bool OpenRegularFile(QFile& file, const QString& path, QString& reason)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (::stat(name.constData(), &info) == 0) {
+        if (const char* why = NotARegularFile(info.st_mode)) {
+            reason = QString::fromLatin1(why);
+            return false;
+        }
+    }
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        reason = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    const char* refused = ::fstat(fd, &info) == 0 ? NotARegularFile(info.st_mode)
+                                                  : "File to open cannot be examined";
+    if (refused || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        reason = refused ? QString::fromLatin1(refused) : file.errorString();
+        ::close(fd);
+        return false;
+    }
+    // Reading a regular file never waits anyway; the flag goes so that nothing else sees it.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return true;
+}
 
 }  // namespace
 
@@ -39,9 +93,10 @@ bool Document::OnNewDocument()
 
 bool Document::OnOpenDocument(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        platform::ShowMessageBox(FileErrorMessage(path, file.errorString(), false).toStdString(),
+    QFile file;
+    QString reason;
+    if (!OpenRegularFile(file, path, reason)) {
+        platform::ShowMessageBox(FileErrorMessage(path, reason, false).toStdString(),
                                  platform::MessageIcon::Exclamation);
         return false;
     }
@@ -118,6 +173,14 @@ bool Document::DoFileSave()
     const QFileInfo file(m_pathName);
     if (m_pathName.isEmpty() || !file.isFile() || !file.isWritable())
         return DoSave(QString());
+    // A save replaces whatever the file holds. An empty file loses nothing; anything else
+    // (a file named on the command line is never read, and the program's own files are
+    // empty) goes only when the user says so.
+    if (file.size() > 0 &&
+        platform::ShowMessageBox(ReplaceFileQuestion(m_pathName).toStdString(),
+                                 platform::MessageIcon::Exclamation,
+                                 platform::MessageButtons::YesNo) != platform::IDYES)
+        return false;
     return DoSave(m_pathName);
 }
 

@@ -56,8 +56,8 @@ public:
     // Saves to path, or to a name the user chooses when path is empty. On success the
     // document takes the file's name when `replace` is set. False when cancelled or failed.
     bool DoSave(const QString& path, bool replace = true);
-    // Saves to the document's file without asking while that file exists and can be
-    // written; asks for a name otherwise.
+    // Saves to the document's file while that file exists and can be written, asking first
+    // when the file is not empty; asks for a name otherwise.
     bool DoFileSave();
 
     const QString& GetTitle() const { return m_title; }

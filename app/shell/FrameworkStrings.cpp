@@ -18,4 +18,10 @@ QString FileErrorMessage(const QString& path, const QString& detail, bool saving
     return text + QLatin1Char('\n') + reason;
 }
 
+QString ReplaceFileQuestion(const QString& path)
+{
+    return QStringLiteral("%1 already exists and is not empty.\nDo you want to replace it?")
+        .arg(QDir::toNativeSeparators(path));
+}
+
 }  // namespace shell

@@ -15,5 +15,7 @@ inline const char* const kFailedToCreateDocument = "Failed to create empty docum
 // Why a document file could not be opened (saving false) or saved (saving true); detail is
 // the system's reason, as the file device reports it.
 QString FileErrorMessage(const QString& path, const QString& detail, bool saving);
+// Asked before a save replaces a file that holds something.
+QString ReplaceFileQuestion(const QString& path);
 
 }  // namespace shell

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-// Whether Caps Lock, Num Lock and Scroll Lock are on, as the display's keyboard
-// indicators show them.
+// Whether Caps Lock, Num Lock and Scroll Lock are on: Caps and Num Lock as the display's
+// keyboard lights show them, Scroll Lock as its key was toggled.
 namespace shell {
 
 struct KeyLocks {

@@ -6,13 +6,15 @@ namespace platform::headless {
 
 RecordingMessageBoxes::RecordingMessageBoxes()
     : m_previous(SetMessageBoxSink(
-          [this](const std::string& text, MessageIcon icon) { return show(text, icon); }))
+          [this](const std::string& text, MessageIcon icon, MessageButtons buttons) {
+              return show(text, icon, buttons);
+          }))
 {
 }
 
 RecordingMessageBoxes::~RecordingMessageBoxes() { SetMessageBoxSink(std::move(m_previous)); }
 
-int RecordingMessageBoxes::show(const std::string& text, MessageIcon icon)
+int RecordingMessageBoxes::show(const std::string& text, MessageIcon icon, MessageButtons buttons)
 {
     m_boxes.push_back({text, icon});
     if (!m_quiet)
@@ -21,7 +23,7 @@ int RecordingMessageBoxes::show(const std::string& text, MessageIcon icon)
         const Box box = m_boxes.back();  // the action may show boxes of its own
         m_whileOpen(box);
     }
-    return IDOK;
+    return buttons == MessageButtons::YesNo ? IDNO : IDOK;
 }
 
 }  // namespace platform::headless

@@ -7,8 +7,8 @@
 #include "platform/MessageBox.h"
 
 // Message boxes for tests and tools: each box is recorded and printed to standard error,
-// and answered at once with IDOK; nothing ever waits for a person. Installed for the
-// object's life, the sink that was there before comes back afterwards.
+// and answered at once with IDOK, or IDNO to a question; nothing ever waits for a person.
+// Installed for the object's life, the sink that was there before comes back afterwards.
 namespace platform::headless {
 
 class RecordingMessageBoxes {
@@ -30,7 +30,7 @@ public:
     void setQuiet(bool quiet) { m_quiet = quiet; }  // no printing to standard error
 
 private:
-    int show(const std::string& text, MessageIcon icon);
+    int show(const std::string& text, MessageIcon icon, MessageButtons buttons);
 
     std::vector<Box> m_boxes;
     std::function<void(const Box&)> m_whileOpen;

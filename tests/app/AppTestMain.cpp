@@ -10,11 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/LeakCheck.h"
+#include "tests/support/MessageBoxSinkCheck.h"
+
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
+    testsupport::CheckMessageBoxSinks();
 
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/zarvex-app-test-XXXXXX"));
     if (!home.isValid())
@@ -30,5 +34,7 @@ int main(int argc, char** argv)
 #else
     QApplication app(argc, argv);
 #endif
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    testsupport::CheckLeaksNow();
+    return status;
 }

@@ -20,7 +20,8 @@ namespace apptest {
 
 MessageRecorder::MessageRecorder()
 {
-    m_previous = platform::SetMessageBoxSink([this](const std::string& text, platform::MessageIcon) {
+    m_previous = platform::SetMessageBoxSink([this](const std::string& text, platform::MessageIcon,
+                                                    platform::MessageButtons) {
         m_messages.push_back(text);
         return platform::IDOK;
     });
@@ -63,6 +64,11 @@ void ResourceCopy::RemoveString(unsigned id)
     file.close();
     table.remove(QString::number(id));
     Write(QStringLiteral("strings.json"), QJsonDocument(table).toJson());
+}
+
+bool PressKey(const char* keysym)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QString::fromLatin1(keysym)}) == 0;
 }
 
 bool DragPointer(QPoint from, QPoint to)

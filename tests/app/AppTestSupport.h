@@ -46,9 +46,9 @@ private:
     QTemporaryDir m_dir;
 };
 
-// Turns a keyboard lock indicator ("Caps Lock", "Num Lock", "Scroll Lock") of the display on
-// or off; false where there is no X11 display.
-bool SetKeyLock(const char* indicator, bool on);
+// Presses and releases a key (an X keysym name such as "Scroll_Lock") on the display's
+// keyboard; false when xdotool cannot be run.
+bool PressKey(const char* keysym);
 
 // Drags with the display's pointer from one point of the screen to another, button 1 held,
 // letting the program see every step; false when xdotool cannot be run.

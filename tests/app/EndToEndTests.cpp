@@ -1,5 +1,7 @@
 // The real program, started as a user starts it and driven from outside through the display:
 // pointer and keys from xdotool, pictures from the screen, the settings file afterwards.
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -30,13 +32,14 @@ QString XDo(const QStringList& args)
     return RunTool(QStringLiteral("xdotool"), args);
 }
 
-// The first window whose whole name is `name`; empty when none shows within the time.
+// The first window on screen whose whole name is `name`; empty when none shows within the
+// time. Only windows on screen count: the program keeps hidden windows of its own name.
 QString WaitForWindow(const QString& name, int timeoutMs = 20000)
 {
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < timeoutMs) {
-        const QString found = XDo({"search", "--name", "^" + QRegularExpression::escape(name) + "$"});
+        const QString found = XDo({"search", "--onlyvisible", "--name", "^" + QRegularExpression::escape(name) + "$"});
         if (!found.isEmpty())
             return found.split(QLatin1Char('\n')).first();
         QThread::msleep(100);
@@ -49,7 +52,7 @@ bool WaitForNoWindow(const QString& name, int timeoutMs = 5000)
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < timeoutMs) {
-        if (XDo({"search", "--name", "^" + QRegularExpression::escape(name) + "$"}).isEmpty())
+        if (XDo({"search", "--onlyvisible", "--name", "^" + QRegularExpression::escape(name) + "$"}).isEmpty())
             return true;
         QThread::msleep(100);
     }
@@ -206,27 +209,76 @@ TEST_F(EndToEnd, CaptionToolbarAboutSaveExitAndSettings)
     EXPECT_EQ(stored.value(QStringLiteral("Recent File List/File1")).toString(), path);
 }
 
-TEST_F(EndToEnd, ARunThatSavesNothingLeavesNoRecentFileList)
+TEST_F(EndToEnd, ARunThatSavesNothingLeavesSettingsWithNoRecentFileList)
 {
     Start();
     const QString main = WaitForWindow(QStringLiteral("Zarvex - Untitled"));
     ASSERT_FALSE(main.isEmpty());
     QThread::msleep(500);
     EXPECT_EQ(ExitByMenu(main), 0);
+    EXPECT_TRUE(QFileInfo(apptest::SettingsFile()).isFile());
     QSettings stored(apptest::SettingsFile(), QSettings::IniFormat);
     EXPECT_FALSE(stored.childGroups().contains(QStringLiteral("Recent File List")));
 }
 
-TEST_F(EndToEnd, AFileThatDoesNotExistIsReportedAndTheProgramFails)
+TEST_F(EndToEnd, CtrlSAsksBeforeItEmptiesAFileItNeverWrote)
 {
-    Start({dir.filePath(QStringLiteral("missing.zvx"))});
-    const QString message = WaitForWindow(QStringLiteral("Zarvex"));
-    ASSERT_FALSE(message.isEmpty()) << "the message box";
-    EXPECT_TRUE(XDo({"search", "--name", "^Zarvex - "}).isEmpty()) << "no main window";
-    Keys(message, {"Return"});
-    ASSERT_TRUE(program.waitForFinished(10000));
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_NE(program.exitCode(), 0);
+    const QString path = dir.filePath(QStringLiteral("notes.txt"));
+    {
+        QFile notes(path);
+        ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+        notes.write("my notes");
+    }
+    Start({path});
+    const QString main = WaitForWindow(QStringLiteral("Zarvex - notes.txt"));
+    ASSERT_FALSE(main.isEmpty());
+    QThread::msleep(500);
+
+    // No, by its key: the file and the caption stay as they are.
+    Keys(main, {"ctrl+s"});
+    QString question = WaitForWindow(QStringLiteral("Zarvex"), 5000);
+    ASSERT_FALSE(question.isEmpty()) << "the question";
+    Keys(question, {"n"});
+    ASSERT_TRUE(WaitForNoWindow(QStringLiteral("Zarvex")));
+    // Time enough for a save, had the program gone on with one.
+    QThread::msleep(500);
+    QFile notes(path);
+    ASSERT_TRUE(notes.open(QIODevice::ReadOnly));
+    EXPECT_EQ(notes.readAll(), QByteArray("my notes"));
+    notes.close();
+    EXPECT_FALSE(WaitForWindow(QStringLiteral("Zarvex - notes.txt"), 1000).isEmpty());
+
+    // Yes: the file is replaced by the empty document.
+    Keys(main, {"ctrl+s"});
+    question = WaitForWindow(QStringLiteral("Zarvex"), 5000);
+    ASSERT_FALSE(question.isEmpty()) << "the question again";
+    Keys(question, {"y"});
+    ASSERT_TRUE(WaitForNoWindow(QStringLiteral("Zarvex")));
+    // The save follows the box's closing.
+    QElapsedTimer clock;
+    clock.start();
+    while (QFileInfo(path).size() != 0 && clock.elapsed() < 5000)
+        QThread::msleep(50);
+    EXPECT_EQ(QFileInfo(path).size(), 0);
+    EXPECT_EQ(ExitByMenu(main), 0);
+}
+
+TEST_F(EndToEnd, ANameThatCannotBeOpenedIsReportedAndTheProgramFails)
+{
+    // A named pipe with no writer: opening it to read would wait for ever.
+    const QString fifo = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& name : {dir.filePath(QStringLiteral("missing.zvx")), fifo}) {
+        SCOPED_TRACE(name.toStdString());
+        Start({name});
+        const QString message = WaitForWindow(QStringLiteral("Zarvex"));
+        ASSERT_FALSE(message.isEmpty()) << "the message box";
+        EXPECT_TRUE(XDo({"search", "--name", "^Zarvex - "}).isEmpty()) << "no main window";
+        Keys(message, {"Return"});
+        ASSERT_TRUE(program.waitForFinished(10000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_NE(program.exitCode(), 0);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,18 @@
 // The program started for real on the display: caption, menus, keys, toolbar, status bar,
 // start-up with a file, start-up failures, exit.
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QFile>
 #include <QHelpEvent>
@@ -248,7 +261,7 @@ TEST_F(Program, KeysWithoutAHandlerDoNothingWhileCtrlSAsksForAName)
     EXPECT_EQ(title, QStringLiteral("Save As QFileDialog"));
 }
 
-TEST_F(Program, ExitAndClosingAskNothingAndLeaveNoRecentFileList)
+TEST_F(Program, ExitAndClosingAskNothingAndLeaveSettingsWithNoRecentFileList)
 {
     for (bool viaMenu : {true, false}) {
         SCOPED_TRACE(viaMenu ? "File > Exit" : "closing the window");
@@ -274,6 +287,7 @@ TEST_F(Program, ExitAndClosingAskNothingAndLeaveNoRecentFileList)
             EXPECT_TRUE(recorder.Messages().empty());
             local.Shutdown();
         }
+        EXPECT_TRUE(QFileInfo(apptest::SettingsFile()).isFile());
         QSettings stored(apptest::SettingsFile(), QSettings::IniFormat);
         EXPECT_FALSE(stored.childGroups().contains(QStringLiteral("Recent File List")));
     }
@@ -310,6 +324,87 @@ TEST_F(Program, StartedWithAMissingFileReportsItAndEnds)
     EXPECT_TRUE(app.GetRecentFileList()->Entries().isEmpty());
 }
 
+// Releases a reader stuck in opening a named pipe, should the program ever open one and
+// wait: the test then fails instead of hanging.
+class PipeWatchdog {
+public:
+    explicit PipeWatchdog(std::string path)
+        : m_thread([this, path = std::move(path)] {
+              std::unique_lock lock(m_mutex);
+              if (m_done.wait_for(lock, std::chrono::seconds(5), [this] { return m_finished; }))
+                  return;
+              m_fired = true;
+              const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+              if (fd >= 0)
+                  ::close(fd);
+          })
+    {
+    }
+    ~PipeWatchdog()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_finished = true;
+        }
+        m_done.notify_one();
+        m_thread.join();
+    }
+    bool Fired() const { return m_fired; }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_finished = false;
+    std::atomic<bool> m_fired = false;
+    std::thread m_thread;
+};
+
+TEST_F(Program, StartedWithSomethingThatIsNotARegularFileReportsItAndEnds)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString socketPath = dir.filePath(QStringLiteral("socket"));
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketName = QFile::encodeName(socketPath);
+    ASSERT_LT(static_cast<std::size_t>(socketName.size()), sizeof(address.sun_path));
+    std::memcpy(address.sun_path, socketName.constData(), socketName.size());
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+
+    const struct {
+        QString path;
+        const char* reason;
+    } cases[] = {
+        {fifo, "File to open is a named pipe."},
+        {socketPath, "File to open is a socket."},
+        {QStringLiteral("/dev/null"), "File to open is a device."},
+        {dir.path(), "File to open is a directory."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        CZarvexApp local;
+        apptest::MessageRecorder recorder;
+        bool started = false;
+        {
+            PipeWatchdog watchdog(fifo.toStdString());
+            started = local.Startup({QStringLiteral("zarvex"), c.path});
+            EXPECT_FALSE(watchdog.Fired()) << "start-up waited in opening the pipe";
+        }
+        EXPECT_FALSE(started);
+        EXPECT_EQ(recorder.Messages(),
+                  std::vector<std::string>{"Cannot open " + c.path.toStdString() + ".\n" + c.reason});
+        EXPECT_EQ(local.GetMainWnd(), nullptr);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            EXPECT_FALSE(w->isVisible()) << w->metaObject()->className();
+        EXPECT_TRUE(local.GetRecentFileList()->Entries().isEmpty());
+        local.Shutdown();
+    }
+    ::close(sock);
+}
+
 TEST_F(Program, ABarThatCannotBeMadeEndsStartUpWithTheFrameworksMessage)
 {
     const struct {
@@ -340,25 +435,27 @@ TEST_F(Program, ABarThatCannotBeMadeEndsStartUpWithTheFrameworksMessage)
     }
 }
 
-TEST_F(Program, IndicatorsFollowTheLockKeys)
+TEST_F(Program, IndicatorsFollowTheLockKeysAsTheyArePressed)
 {
     ASSERT_TRUE(Start());
+    // Pressed on the display's keyboard, as a user presses them. On the virtual display's
+    // keymap the Scroll Lock key leaves its light alone, so SCRL must follow the key itself.
     const struct {
-        const char* indicator;
+        const char* key;
         int pane;
         const char* text;
-    } cases[] = {{"Caps Lock", 1, "CAP"}, {"Num Lock", 2, "NUM"}, {"Scroll Lock", 3, "SCRL"}};
+    } cases[] = {{"Caps_Lock", 1, "CAP"}, {"Num_Lock", 2, "NUM"}, {"Scroll_Lock", 3, "SCRL"}};
     shell::StatusBar& status = Frame().GetStatusBar();
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.indicator);
-        ASSERT_TRUE(apptest::SetKeyLock(c.indicator, true));
+        SCOPED_TRACE(c.key);
+        ASSERT_TRUE(apptest::PressKey(c.key));
         EXPECT_TRUE(QTest::qWaitFor([&] { return status.PaneText(c.pane) == QLatin1String(c.text); }, 1000));
         for (int other = 1; other < 4; ++other) {
             if (other != c.pane) {
                 EXPECT_EQ(status.PaneText(other), QString()) << other;
             }
         }
-        ASSERT_TRUE(apptest::SetKeyLock(c.indicator, false));
+        ASSERT_TRUE(apptest::PressKey(c.key));
         EXPECT_TRUE(QTest::qWaitFor([&] { return status.PaneText(c.pane).isEmpty(); }, 1000));
     }
 }

@@ -3,18 +3,28 @@
 #include <csignal>
 #include <sys/resource.h>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include "ProgramFixture.h"
 #include "app/shell/Document.h"
 #include "app/shell/Ids.h"
+#include "platform/qt/MessageBoxSink.h"
 
 namespace {
+
+QByteArray Contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
 
 class Save : public apptest::ProgramTest<> {
 protected:
@@ -28,12 +38,6 @@ protected:
     }
 
     void PressCtrlS() { Frame().ExecuteCommand(shell::ID_FILE_SAVE); }
-
-    static QByteArray Contents(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-    }
 
     QStringList StoredRecentFiles()
     {
@@ -210,6 +214,72 @@ TEST_F(SaveDialog, AFolderThatDoesNotExistIsRefusedAndTheDialogAsksAgain)
     EXPECT_NE(messages.Messages()[0].find("does not exist"), std::string::npos);
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_EQ(NativeTitle(), QStringLiteral("Zarvex - Untitled"));
+}
+
+// A file named on the command line was never read: Ctrl+S asks before it replaces what is
+// in it, on the program's real message box, and leaves an empty file as it is.
+TEST_F(SaveDialog, CtrlSOnAFileWithSomethingInItAsksFirst)
+{
+    const struct {
+        const char* what;
+        QByteArray contents;
+        std::optional<QMessageBox::StandardButton> answer;  // none: no question expected
+        QByteArray left;
+    } cases[] = {
+        {"No keeps the file", "my notes", QMessageBox::No, "my notes"},
+        {"Yes replaces it", "my notes", QMessageBox::Yes, ""},
+        {"an empty file is written without asking", "", std::nullopt, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("notes.txt"));
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.contents);
+        }
+        CZarvexApp local;
+        ASSERT_TRUE(local.Startup({QStringLiteral("zarvex"), path}));
+        shell::FrameWnd* frame = local.GetMainWnd();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        const QDateTime before = QFileInfo(path).lastModified();
+
+        const platform::ScopedMessageBoxSink onScreen(platform::qt::ScreenMessageBoxSink());
+        QString text, others;
+        QMessageBox::StandardButtons offered;
+        bool defaultIsNo = false;
+        // Any box or dialog opens and closes within the key's handling.
+        auto seen = apptest::WhenModalShown([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (!box) {
+                others = w->metaObject()->className();
+                w->close();
+                return;
+            }
+            text = box->text();
+            offered = box->standardButtons();
+            defaultIsNo = box->defaultButton() == box->button(QMessageBox::No);
+            box->button(c.answer.value_or(QMessageBox::No))->click();
+        });
+        QTest::keySequence(frame, QKeySequence(QStringLiteral("Ctrl+S")));
+
+        EXPECT_EQ(**seen, c.answer.has_value());
+        EXPECT_EQ(others, QString()) << "no Save As dialog, no error";
+        if (c.answer) {
+            EXPECT_EQ(text, path + QStringLiteral(" already exists and is not empty.\nDo you want to replace it?"));
+            EXPECT_EQ(offered, QMessageBox::Yes | QMessageBox::No);
+            EXPECT_TRUE(defaultIsNo) << "a reflexive Enter keeps the file";
+        }
+        EXPECT_EQ(Contents(path), c.left);
+        EXPECT_EQ(frame->windowHandle()->title(), QStringLiteral("Zarvex - notes.txt"));
+        if (c.answer == QMessageBox::No) {
+            EXPECT_EQ(QFileInfo(path).lastModified(), before) << "not touched at all";
+        }
+        local.Shutdown();
+    }
 }
 
 }  // namespace

@@ -226,6 +226,49 @@ TEST_F(Settings, ExitWritesTheListAndPreviewPagesOnlyWhenNotZero)
     EXPECT_FALSE(stored.contains(QStringLiteral("Settings/PreviewPages")));
 }
 
+TEST_F(Settings, ExitWithNothingToKeepStillLeavesTheStoreButNoListInIt)
+{
+    const struct {
+        const char* what;
+        std::function<void()> arrange;
+    } cases[] = {
+        {"no store yet", [] {}},
+        {"a store with a list that is emptied", [] { WriteFile("[Recent%20File%20List]\n"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        apptest::RemoveSettings();
+        c.arrange();
+        {
+            shell::Application app(QString::fromLatin1(kResourceRoot));
+            app.Startup({QStringLiteral("zarvex")});
+            app.SetRegistryKey(QStringLiteral("Local AppWizard-Generated Applications"));
+            app.LoadStdProfileSettings(4);
+            app.Shutdown();
+        }
+        EXPECT_TRUE(QFileInfo(apptest::SettingsFile()).isFile());
+        QSettings stored(apptest::SettingsFile(), QSettings::IniFormat);
+        EXPECT_EQ(stored.status(), QSettings::NoError);
+        EXPECT_EQ(stored.allKeys(), QStringList{});
+    }
+}
+
+TEST_F(Settings, AStoreThatCannotBeWrittenIsLeftAsItIs)
+{
+    // A folder stands where the file should be: nothing is read, written, or put beside it.
+    ASSERT_TRUE(QDir().mkpath(apptest::SettingsFile()));
+    {
+        shell::Application app(QString::fromLatin1(kResourceRoot));
+        app.Startup({QStringLiteral("zarvex")});
+        app.SetRegistryKey(QStringLiteral("Local AppWizard-Generated Applications"));
+        app.LoadStdProfileSettings(4);
+        app.AddToRecentFileList(QStringLiteral("/saved"));
+        app.Shutdown();
+    }
+    EXPECT_TRUE(QFileInfo(apptest::SettingsFile()).isDir());
+    EXPECT_TRUE(QDir(apptest::SettingsFile()).isEmpty());
+}
+
 TEST_F(Settings, CorruptStoreIsWrittenAfreshAtExit)
 {
     WriteFile(QByteArray("[Recent File List\nFile1=\0\xff junk\n[[[\n", 36));

@@ -242,7 +242,7 @@ TEST(HeadlessWindow, DCsShareTheWindowsSurfaceAndOutliveItHarmlessly)
 TEST(RecordingMessageBoxes, RecordPrintAnswerOkAndRestoreTheSinkBefore)
 {
     std::vector<std::string> outer;
-    const MessageBoxSink before = SetMessageBoxSink([&](const std::string& t, MessageIcon) {
+    const MessageBoxSink before = SetMessageBoxSink([&](const std::string& t, MessageIcon, MessageButtons) {
         outer.push_back(t);
         return IDCANCEL;
     });
@@ -270,6 +270,8 @@ TEST(RecordingMessageBoxes, RecordPrintAnswerOkAndRestoreTheSinkBefore)
         ShowMessageBox("quiet");
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
         EXPECT_EQ(boxes.boxes().size(), 3u);
+        // Nobody answers a question: nothing is replaced.
+        EXPECT_EQ(ShowMessageBox("replace?", MessageIcon::Question, MessageButtons::YesNo), IDNO);
     }
     EXPECT_EQ(ShowMessageBox("after"), IDCANCEL);
     EXPECT_EQ(outer, std::vector<std::string>{"after"});

@@ -1,6 +1,8 @@
 // The platform core: window classes, message boxes, palettes, the font factory, the view base.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "platform/Fonts.h"
 #include "platform/MessageBox.h"
 #include "platform/Palette.h"
@@ -32,39 +34,60 @@ TEST(WindowClasses, StandardClassIsThereAndNamesAreRegisteredOnce)
     EXPECT_FALSE(RegisterClass({kStandardViewClass, 0, false}));
 }
 
-TEST(MessageBoxes, WithoutASinkTheTextGoesToStandardErrorAndTheAnswerIsOk)
+TEST(MessageBoxes, WithoutASinkTheTextGoesToStandardErrorAndTheAnswerChangesNothing)
 {
-    const MessageBoxSink previous = SetMessageBoxSink(nullptr);
+    const ScopedMessageBoxSink none(nullptr);
     testing::internal::CaptureStderr();
     EXPECT_EQ(ShowMessageBox("Nothing to see", MessageIcon::Exclamation), IDOK);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Nothing to see\n");
-    SetMessageBoxSink(previous);
+    EXPECT_EQ(ShowMessageBox("Replace it?", MessageIcon::Question, MessageButtons::YesNo), IDNO);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Nothing to see\nReplace it?\n");
 }
 
-TEST(MessageBoxes, TheSinkGetsTextAndIconAndItsAnswerIsReturned)
+TEST(MessageBoxes, TheSinkGetsTextIconAndButtonsAndItsAnswerIsReturned)
 {
-    std::vector<std::pair<std::string, MessageIcon>> seen;
-    MessageBoxSink first = [&](const std::string& t, MessageIcon i) {
-        seen.emplace_back(t, i);
+    using Seen = std::tuple<std::string, MessageIcon, MessageButtons>;
+    std::vector<Seen> seen;
+    MessageBoxSink first = [&](const std::string& t, MessageIcon i, MessageButtons b) {
+        seen.emplace_back(t, i, b);
         return IDCANCEL;
     };
     const MessageBoxSink before = SetMessageBoxSink(first);
     EXPECT_EQ(ShowMessageBox("one"), IDCANCEL);
     EXPECT_EQ(ShowMessageBox("two", MessageIcon::Error), IDCANCEL);
-    ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[0], std::pair(std::string("one"), MessageIcon::None));
-    EXPECT_EQ(seen[1], std::pair(std::string("two"), MessageIcon::Error));
+    EXPECT_EQ(ShowMessageBox("three", MessageIcon::Question, MessageButtons::YesNo), IDCANCEL);
+    EXPECT_EQ(seen, (std::vector<Seen>{{"one", MessageIcon::None, MessageButtons::Ok},
+                                       {"two", MessageIcon::Error, MessageButtons::Ok},
+                                       {"three", MessageIcon::Question, MessageButtons::YesNo}}));
 
     // A sink that replaces itself while its box is shown finishes its own call safely.
     int inner = 0;
-    SetMessageBoxSink([&](const std::string&, MessageIcon) {
-        SetMessageBoxSink([&](const std::string&, MessageIcon) { return ++inner, IDOK; });
+    SetMessageBoxSink([&](const std::string&, MessageIcon, MessageButtons) {
+        SetMessageBoxSink([&](const std::string&, MessageIcon, MessageButtons) { return ++inner, IDOK; });
         return IDCANCEL;
     });
     EXPECT_EQ(ShowMessageBox("swap"), IDCANCEL);
     EXPECT_EQ(ShowMessageBox("after"), IDOK);
     EXPECT_EQ(inner, 1);
     SetMessageBoxSink(before);
+}
+
+TEST(MessageBoxes, AScopedSinkPutsBackTheOneBeforeIt)
+{
+    std::vector<std::string> outer, inner;
+    const ScopedMessageBoxSink first([&](const std::string& t, MessageIcon, MessageButtons) {
+        outer.push_back(t);
+        return IDOK;
+    });
+    {
+        const ScopedMessageBoxSink second([&](const std::string& t, MessageIcon, MessageButtons) {
+            inner.push_back(t);
+            return IDCANCEL;
+        });
+        EXPECT_EQ(ShowMessageBox("inside"), IDCANCEL);
+    }
+    EXPECT_EQ(ShowMessageBox("outside"), IDOK);
+    EXPECT_EQ(inner, std::vector<std::string>{"inside"});
+    EXPECT_EQ(outer, std::vector<std::string>{"outside"});
 }
 
 TEST(Palettes, CreatedOnlyForCountsAPaletteCanHold)

@@ -49,10 +49,11 @@ Axes FindAxes(const QImage& image)
 TEST(GLViewOnQt, DrawsItsAxesOnScreenAtEverySize)
 {
     std::vector<std::string> boxes;
-    platform::SetMessageBoxSink([&](const std::string& text, platform::MessageIcon) {
-        boxes.push_back(text);
-        return platform::IDOK;
-    });
+    const platform::ScopedMessageBoxSink recorder(
+        [&](const std::string& text, platform::MessageIcon, platform::MessageButtons) {
+            boxes.push_back(text);
+            return platform::IDOK;
+        });
 
     CGLView view;
     ViewHost host;

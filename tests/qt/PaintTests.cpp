@@ -99,8 +99,7 @@ TEST(ViewPaint, AModalBoxOpenedWhileDrawingSurvivesTicksAndPaintRequests)
     // A view that reports a GL error from its draw cycle opens a modal box there; while it
     // is open the timer ticks and asks for paints, now and later. Nothing may draw into the
     // frame that is still open, and nothing may crash.
-    QApplication::setApplicationDisplayName("Zarvex");
-    platform::qt::InstallMessageBoxSink();
+    const platform::ScopedMessageBoxSink onScreen(platform::qt::ScreenMessageBoxSink());
     RecordingView view;
     int ticksDuringBox = 0;
     bool boxOpen = false;
