@@ -108,28 +108,18 @@ protected:
     }
 };
 
-// The boxes shown while it lives, written down instead of shown; the sink that was there
-// before comes back when it goes, however the test ends.
-struct RecordedBoxes {
-    std::vector<std::string> texts;
-    platform::MessageBoxSink previous =
-        platform::SetMessageBoxSink([this](const std::string& text, platform::MessageIcon) {
-            texts.push_back(text);
-            return platform::IDOK;
-        });
-    RecordedBoxes() = default;
-    RecordedBoxes(const RecordedBoxes&) = delete;
-    RecordedBoxes& operator=(const RecordedBoxes&) = delete;
-    ~RecordedBoxes() { platform::SetMessageBoxSink(std::move(previous)); }
-};
-
 TEST(GLViewOnQt, ColourIndexRequestGetsTrueColourAndDraws)
 {
-    RecordedBoxes boxes;
+    std::vector<std::string> boxes;
+    const platform::ScopedMessageBoxSink recorder(
+        [&](const std::string& text, platform::MessageIcon, platform::MessageButtons) {
+            boxes.push_back(text);
+            return platform::IDOK;
+        });
     ColourIndexView view;
     ViewHost host;
     ASSERT_TRUE(host.create(view));
-    EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
     EXPECT_TRUE(view.hasContext());
     EXPECT_EQ(view.palette(), nullptr);
     const platform::PixelFormatDescriptor pfd = view.format();
@@ -143,7 +133,7 @@ TEST(GLViewOnQt, ColourIndexRequestGetsTrueColourAndDraws)
     EXPECT_GT(axes.redTip, 0);
     EXPECT_GT(axes.greenTip, 0);
     EXPECT_GT(axes.bluePixels, 0);
-    EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
 }  // namespace
