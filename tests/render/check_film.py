@@ -21,6 +21,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support'))
+from problems import Problems  # noqa: E402
+
 WIDTH, HEIGHT = 320, 240
 FRAME_BYTES = WIDTH * HEIGHT * 3
 COMMON = ['--iterations', '1', '--every', '10', '--size', '%dx%d' % (WIDTH, HEIGHT), '--rotate',
@@ -49,13 +52,10 @@ def mean_differences(a, b):
 
 def main(argv):
     tool = argv[0]
-    failures = []
+    problems = Problems()
+    check = problems.check
     env = dict(os.environ)
     env.pop('DISPLAY', None)
-
-    def check(condition, message):
-        if not condition:
-            failures.append(message)
 
     with tempfile.TemporaryDirectory() as scratch:
         frames_dir = os.path.join(scratch, 'frames')
@@ -95,10 +95,7 @@ def main(argv):
                       % (name, k + 1, ['%.2f' % d for d in differences], bound))
             print('%s: worst mean difference per channel (r, g, b): %s' % (name, ['%.2f' % w for w in worst]))
 
-    for message in failures:
-        print(message)
-    print('%d problems' % len(failures))
-    return 1 if failures else 0
+    return problems.report()
 
 
 if __name__ == '__main__':

@@ -12,19 +12,19 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support'))
+from problems import Problems  # noqa: E402
+
 SMALL = ['--size', '64x48']
 OLD = b'the output that was there before'
 
 
 def main(argv):
     tool, swarm_tool = argv[0], argv[1]
-    failures = []
+    problems = Problems()
+    check = problems.check
     env = dict(os.environ)
     env.pop('DISPLAY', None)
-
-    def check(condition, message):
-        if not condition:
-            failures.append(message)
 
     def run(args, extra_env=None, **kwargs):
         e = dict(env)
@@ -223,10 +223,7 @@ def main(argv):
             else:
                 check(text == '', '--quiet on a terminal: %r' % text)
 
-    for message in failures:
-        print(message)
-    print('%d problems' % len(failures))
-    return 1 if failures else 0
+    return problems.report()
 
 
 if __name__ == '__main__':

@@ -6,6 +6,9 @@ import os
 import subprocess
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support'))
+from problems import Problems  # noqa: E402
+
 
 def run(tool, args):
     return subprocess.run([tool] + args, capture_output=True, text=True, check=False)
@@ -13,11 +16,8 @@ def run(tool, args):
 
 def main(argv):
     tool = argv[0]
-    failures = []
-
-    def check(condition, message):
-        if not condition:
-            failures.append(message)
+    problems = Problems()
+    check = problems.check
 
     bad = [
         ['--bogus'],
@@ -82,10 +82,7 @@ def main(argv):
                   result.stderr == 'zarvex-swarm: could not write to standard output\n',
                   '%s: a failed write gave status %d: %r' % (args, result.returncode, result.stderr))
 
-    for message in failures:
-        print(message)
-    print('%d problems' % len(failures))
-    return 1 if failures else 0
+    return problems.report()
 
 
 if __name__ == '__main__':

@@ -18,6 +18,9 @@ import tempfile
 import xml.etree.ElementTree as ET
 import zlib
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support'))
+from problems import Problems  # noqa: E402
+
 BEST_COLOUR = '#1f5fbf'   # the best cost's line
 GUIDE_COLOUR = '#e06c00'  # the guide's cost's line
 
@@ -75,12 +78,8 @@ def svg_lines(path):
 
 def main(argv):
     tool = argv[0]
-    failures = []
-
-    def check(condition, message):
-        if not condition:
-            failures.append(message)
-        return condition
+    problems = Problems()
+    check = problems.check
 
     def one_line_error(result, what):
         lines = result.stderr.split('\n')
@@ -189,10 +188,7 @@ def main(argv):
         except ValueError as e:
             check(False, 'keep.png is no valid PNG: %s' % e)
 
-    for message in failures:
-        print(message)
-    print('%d problems' % len(failures))
-    return 1 if failures else 0
+    return problems.report()
 
 
 if __name__ == '__main__':
