@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -93,6 +94,23 @@ private:
     bool m_complete = false;
 };
 
+// Draws the run's frames in turn, with the progress line, and hands each to `take` with its
+// number from 0; `take` returns false to stop early. False when a frame could not be drawn or
+// the user interrupted the run.
+bool DrawEachFrame(const RenderOptions& options, FrameSource& source, Progress& progress,
+                   const std::function<bool(std::int64_t)>& take)
+{
+    const std::int64_t count = options.frameCount();
+    for (std::int64_t i = 0; i < count; ++i) {
+        if (Interrupted() || !source.drawAt(options.frameTick(i), Interrupted))
+            return false;
+        if (!take(i))
+            break;
+        progress.update(i + 1);
+    }
+    return true;
+}
+
 }  // namespace
 
 int RenderStill(const RenderOptions& options)
@@ -116,24 +134,22 @@ int RenderFrames(const RenderOptions& options)
     if (!folder.prepare(error))
         return Failed(error);
     FrameSource source(options.size.width, options.size.height, options, options.rotate);
-    const std::int64_t count = options.frameCount();
-    Progress progress(count, !options.quiet);
-    for (std::int64_t i = 0; i < count; ++i) {
-        if (Interrupted() || !source.drawAt(options.frameTick(i), Interrupted)) {
-            progress.clear();
-            return DrawFailed(source);
-        }
+    Progress progress(options.frameCount(), !options.quiet);
+    const bool drawn = DrawEachFrame(options, source, progress, [&](std::int64_t i) {
         // Each frame is whole or absent under its name; a flush to the disk for each of
         // hundreds of frames would cost more than drawing them.
         const std::string path = FramePath(options.output, i + 1);
         OutputFile output;
-        if (!output.open(path, error) || !WritePng(source.frame(), output, error, false)) {
-            progress.clear();
-            return Failed(error);
-        }
+        if (!output.open(path, error) || !WritePng(source.frame(), output, error, false))
+            return false;
         folder.written(path);
-        progress.update(i + 1);
-    }
+        return true;
+    });
+    progress.clear();
+    if (!drawn)
+        return DrawFailed(source);
+    if (!error.empty())
+        return Failed(error);
     folder.complete();
     return 0;
 }
@@ -148,17 +164,14 @@ int RenderFilm(const RenderOptions& options)
     if (!encoder.start(output.temporaryPath(), error))
         return Failed(error);
     FrameSource source(options.size.width, options.size.height, options, options.rotate);
-    const std::int64_t count = options.frameCount();
-    Progress progress(count, !options.quiet);
-    for (std::int64_t i = 0; i < count; ++i) {
-        if (Interrupted() || !source.drawAt(options.frameTick(i), Interrupted)) {
-            progress.clear();
-            return DrawFailed(source);
-        }
-        // Refused when ffmpeg has stopped: finish then says why.
-        if (!encoder.addFrame(source.frame(), Interrupted))
-            break;
-        progress.update(i + 1);
+    Progress progress(options.frameCount(), !options.quiet);
+    // A frame is refused when ffmpeg has stopped: finish then says why.
+    const bool drawn = DrawEachFrame(options, source, progress, [&](std::int64_t) {
+        return encoder.addFrame(source.frame(), Interrupted);
+    });
+    if (!drawn) {
+        progress.clear();
+        return DrawFailed(source);
     }
     if (Interrupted())
         return kExitFailed;
