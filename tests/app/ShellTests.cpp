@@ -167,14 +167,30 @@ protected:
         file.write(data);
     }
 
+    // Starts as the program does: the settings are read from the store.
+    static void Start(shell::Application& app)
+    {
+        app.Startup({QStringLiteral("zarvex")});
+        app.SetRegistryKey(QStringLiteral("Local AppWizard-Generated Applications"));
+        app.LoadStdProfileSettings(4);
+    }
+
     // Reads the settings as start-up does.
     static std::pair<QStringList, int> Load()
     {
         shell::Application app(QString::fromLatin1(kResourceRoot));
-        app.Startup({QStringLiteral("zarvex")});
-        app.SetRegistryKey(QStringLiteral("Local AppWizard-Generated Applications"));
-        app.LoadStdProfileSettings(4);
+        Start(app);
         return {app.GetRecentFileList()->Entries(), app.GetPreviewPages()};
+    }
+
+    // One run from start to a normal exit, saving `saved` if it is given.
+    static void RunToExit(const QString& saved = {})
+    {
+        shell::Application app(QString::fromLatin1(kResourceRoot));
+        Start(app);
+        if (!saved.isEmpty())
+            app.AddToRecentFileList(saved);
+        app.Shutdown();
     }
 };
 
@@ -209,14 +225,7 @@ TEST_F(Settings, UnreadableOrCorruptStoreGivesTheDefaults)
 TEST_F(Settings, ExitWritesTheListAndPreviewPagesOnlyWhenNotZero)
 {
     WriteFile("[Recent%20File%20List]\nFile1=/old\nFile7=/stale\n");
-    {
-        shell::Application app(QString::fromLatin1(kResourceRoot));
-        app.Startup({QStringLiteral("zarvex")});
-        app.SetRegistryKey(QStringLiteral("Local AppWizard-Generated Applications"));
-        app.LoadStdProfileSettings(4);
-        app.AddToRecentFileList(QStringLiteral("/new"));
-        app.Shutdown();
-    }
+    RunToExit(QStringLiteral("/new"));
     QSettings stored(apptest::SettingsFile(), QSettings::IniFormat);
     stored.beginGroup(QStringLiteral("Recent File List"));
     EXPECT_EQ(stored.childKeys(), (QStringList{"File1", "File2"}));
@@ -239,13 +248,7 @@ TEST_F(Settings, ExitWithNothingToKeepStillLeavesTheStoreButNoListInIt)
         SCOPED_TRACE(c.what);
         apptest::RemoveSettings();
         c.arrange();
-        {
-            shell::Application app(QString::fromLatin1(kResourceRoot));
-            app.Startup({QStringLiteral("zarvex")});
-            app.SetRegistryKey(QStringLiteral("Local AppWizard-Generated Applications"));
-            app.LoadStdProfileSettings(4);
-            app.Shutdown();
-        }
+        RunToExit();
         EXPECT_TRUE(QFileInfo(apptest::SettingsFile()).isFile());
         QSettings stored(apptest::SettingsFile(), QSettings::IniFormat);
         EXPECT_EQ(stored.status(), QSettings::NoError);
@@ -257,14 +260,7 @@ TEST_F(Settings, AStoreThatCannotBeWrittenIsLeftAsItIs)
 {
     // A folder stands where the file should be: nothing is read, written, or put beside it.
     ASSERT_TRUE(QDir().mkpath(apptest::SettingsFile()));
-    {
-        shell::Application app(QString::fromLatin1(kResourceRoot));
-        app.Startup({QStringLiteral("zarvex")});
-        app.SetRegistryKey(QStringLiteral("Local AppWizard-Generated Applications"));
-        app.LoadStdProfileSettings(4);
-        app.AddToRecentFileList(QStringLiteral("/saved"));
-        app.Shutdown();
-    }
+    RunToExit(QStringLiteral("/saved"));
     EXPECT_TRUE(QFileInfo(apptest::SettingsFile()).isDir());
     EXPECT_TRUE(QDir(apptest::SettingsFile()).isEmpty());
 }
@@ -272,14 +268,7 @@ TEST_F(Settings, AStoreThatCannotBeWrittenIsLeftAsItIs)
 TEST_F(Settings, CorruptStoreIsWrittenAfreshAtExit)
 {
     WriteFile(QByteArray("[Recent File List\nFile1=\0\xff junk\n[[[\n", 36));
-    {
-        shell::Application app(QString::fromLatin1(kResourceRoot));
-        app.Startup({QStringLiteral("zarvex")});
-        app.SetRegistryKey(QStringLiteral("Local AppWizard-Generated Applications"));
-        app.LoadStdProfileSettings(4);
-        app.AddToRecentFileList(QStringLiteral("/saved"));
-        app.Shutdown();
-    }
+    RunToExit(QStringLiteral("/saved"));
     QSettings stored(apptest::SettingsFile(), QSettings::IniFormat);
     EXPECT_EQ(stored.status(), QSettings::NoError);
     EXPECT_EQ(stored.value(QStringLiteral("Recent File List/File1")).toString(), QStringLiteral("/saved"));
