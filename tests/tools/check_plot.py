@@ -144,7 +144,8 @@ def main(argv):
         check(sorted(os.listdir(folder)) == before,
               'a refused run left files: %s' % os.listdir(folder))
 
-        # A folder that takes no files: the trace is out, the chart fails with one line.
+        # A folder that takes no files: refused with one line before the run, as found by
+        # making a file there (root may write where the permissions say no).
         unwritable = []
         if os.path.isdir('/proc'):
             unwritable.append('/proc/zarvex-cost.png')
@@ -154,9 +155,10 @@ def main(argv):
         for path in unwritable:
             result = run(tool, ['--format', 'jsonl', '--plot', path])
             check(result.returncode == 1, '%s: status %d, not 1' % (path, result.returncode))
-            check(result.stdout == trace, '%s: the trace is not whole' % path)
+            check(result.stdout == '', '%s: the run went ahead' % path)
             if one_line_error(result, path):
-                check('could not write ' + path in result.stderr, '%s: %r' % (path, result.stderr))
+                check("cannot write in the folder '%s'" % os.path.dirname(path) in result.stderr,
+                      '%s: %r' % (path, result.stderr))
             check(not os.path.exists(path), '%s was written' % path)
 
         # A write that fails half way, as on a full disk: files may grow to 2 KiB only, and the
@@ -173,7 +175,7 @@ def main(argv):
             check(result.returncode == 1,
                   '%s: a failed write gave status %d' % (name, result.returncode))
             if one_line_error(result, name):
-                check('could not write ' + at(name) in result.stderr,
+                check("could not write '%s': File too large" % at(name) in result.stderr,
                       '%s: %r' % (name, result.stderr))
             with open(at(name), 'rb') as f:
                 check(f.read() == b'an earlier chart', '%s: the earlier file was changed' % name)

@@ -125,17 +125,10 @@ int OpenTargetFolder(const std::string& target, ResolvedOutput& resolved, std::s
 
 bool OutputFile::Check(const std::string& target, std::string& error)
 {
-    ResolvedOutput resolved;
-    const int folder = OpenTargetFolder(target, resolved, error);
-    if (folder < 0)
-        return false;
-    // Permissions do not stop root, but a read-only file system does, and access says so.
-    const bool writable = faccessat(folder, ".", W_OK | X_OK, AT_EACCESS) == 0;
-    const int e = errno;
-    close(folder);
-    if (!writable)
-        error = Reason("cannot write in the folder", FolderShown(resolved.folder), e);
-    return writable;
+    // Only making a file in the folder tells for sure: permissions do not stop root, and
+    // some folders (/proc, say) look writable and take no new files.
+    OutputFile probe;
+    return probe.open(target, error);
 }
 
 bool OutputFile::open(const std::string& target, std::string& error)

@@ -44,8 +44,8 @@ public:
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    // Whether `target` can become the file, as far as can be told without making anything:
-    // what it names is a regular file or nothing, and its folder exists and takes new files.
+    // Whether `target` can become the file, told by making the temporary and removing it at
+    // once: what it names is a regular file or nothing, and its folder takes new files.
     // False, with the reason as one line, when not.
     static bool Check(const std::string& target, std::string& error);
 
