@@ -5,8 +5,8 @@ it points, keeping its permissions; one that is no regular file (a FIFO, a devic
 with one line and left as it was; the longest name a folder takes works; a film that ffmpeg
 left empty is no success; an earlier --frames sequence is replaced as a whole or not at all,
 and a folder holding anything else is refused; a film interrupted in a folder that was moved
-leaves nothing behind; a full disk is one line naming it and loses nothing (where a small
-tmpfs can be mounted). Usage: check_output_files.py ZARVEX_RENDER ZARVEX_SWARM"""
+leaves nothing behind; a full disk or a read-only one is one line naming it and loses nothing
+(where a small tmpfs can be mounted). Usage: check_output_files.py ZARVEX_RENDER ZARVEX_SWARM"""
 
 import os
 import resource
@@ -202,7 +202,8 @@ def frames_made(scratch, frames):
 
 def full_disk(render, swarm, disk, run, failed_with_one_line, check, read, write):
     """A full disk, as a tmpfs of 64 KiB: each kind fails with one line naming it, and what was
-    there stays. Needs the right to mount; skipped with a word where it is not given."""
+    there stays; then the same read-only. Needs the right to mount; skipped with a word where
+    it is not given."""
     os.mkdir(disk)
     mounted = subprocess.run(['mount', '-t', 'tmpfs', '-o', 'size=64k', 'tmpfs', disk],
                              capture_output=True, check=False)
@@ -238,6 +239,12 @@ def full_disk(render, swarm, disk, run, failed_with_one_line, check, read, write
             check(read(os.path.join(disk, name)) == OLD, 'full disk: %s was changed' % name)
         now = {n: read(os.path.join(frames, n)) for n in sorted(os.listdir(frames))}
         check(now == earlier and len(earlier) == 3, 'full disk: the earlier sequence was changed')
+
+        # Read-only: the error says so, before the run.
+        subprocess.run(['mount', '-o', 'remount,ro', disk], check=True)
+        result = run([swarm, '--format', 'summary', '--plot', os.path.join(disk, 'chart.png')])
+        failed_with_one_line(result, 'read-only folder', 'Read-only file system')
+        check(result.stdout == b'', 'read-only folder: the run went ahead')
     finally:
         subprocess.run(['umount', disk], check=False)
 
