@@ -139,6 +139,7 @@ def main(argv):
         deadline = time.time() + 30
         while not hidden(at('before')) and time.time() < deadline and process.poll() is None:
             time.sleep(0.02)
+        check(hidden(at('before')) != [], 'a film under way: no temporary file in its folder')
         os.rename(at('before'), at('moved'))
         process.terminate()
         process.wait(timeout=60)
@@ -169,6 +170,8 @@ def main(argv):
         deadline = time.time() + 30
         while time.time() < deadline and process.poll() is None and frames_made(scratch, frames) < 20:
             time.sleep(0.02)
+        check(process.poll() is None and frames_made(scratch, frames) >= 20,
+              '--frames under way: not 20 frames made in 30 s')
         process.terminate()
         process.wait(timeout=60)
         earlier_sequence_kept('--frames interrupted')
