@@ -203,6 +203,17 @@ def frames_made(scratch, frames):
     return made
 
 
+def fill_up(path):
+    """Makes the file at `path` grow until its disk has no room left."""
+    fill = os.open(path, os.O_WRONLY | os.O_CREAT | os.O_APPEND)
+    try:
+        while os.write(fill, b'\0' * 4096) > 0:
+            pass
+    except OSError:
+        pass
+    os.close(fill)
+
+
 def full_disk(render, swarm, disk, run, failed_with_one_line, check, read, write):
     """A full disk, as a tmpfs of 64 KiB: each kind fails with one line naming it, and what was
     there stays; then the same read-only. Needs the right to mount; skipped with a word where
@@ -216,17 +227,12 @@ def full_disk(render, swarm, disk, run, failed_with_one_line, check, read, write
     try:
         write(os.path.join(disk, 'still.png'))
         write(os.path.join(disk, 'chart.png'))
+        write(os.path.join(disk, 'film.gif'))
         frames = os.path.join(disk, 'frames')
         run([render, '--frames', frames, '--iterations', '1', '--every', '100', '--size', '64x48'])
         earlier = {n: read(os.path.join(frames, n)) for n in sorted(os.listdir(frames))}
         # Filled but for 4 KiB: room for a small file, not for a picture.
-        fill = os.open(os.path.join(disk, 'fill'), os.O_WRONLY | os.O_CREAT)
-        try:
-            while os.write(fill, b'\0' * 4096) > 0:
-                pass
-        except OSError:
-            pass
-        os.close(fill)
+        fill_up(os.path.join(disk, 'fill'))
         os.truncate(os.path.join(disk, 'fill'), max(0, os.path.getsize(os.path.join(disk, 'fill')) - 4096))
         for what, command in [
                 ('still', [render, os.path.join(disk, 'still.png'), '--size', '640x480']),
@@ -238,7 +244,12 @@ def full_disk(render, swarm, disk, run, failed_with_one_line, check, read, write
             failed_with_one_line(result, 'full disk, ' + what, 'No space left on device')
             left = sorted(n for n in os.listdir(disk) if n.startswith('.'))
             check(left == [], 'full disk, %s: left %s' % (what, left))
-        for name in ['still.png', 'chart.png']:
+        # No room at all: ffmpeg says nothing of it, and leaves an empty film.
+        fill_up(os.path.join(disk, 'fill'))
+        result = run([render, os.path.join(disk, 'film.gif'), '--size', '64x48', '--iterations', '1',
+                      '--every', '50'])
+        failed_with_one_line(result, 'full disk, film', 'No space left on device')
+        for name in ['still.png', 'chart.png', 'film.gif']:
             check(read(os.path.join(disk, name)) == OLD, 'full disk: %s was changed' % name)
         now = {n: read(os.path.join(frames, n)) for n in sorted(os.listdir(frames))}
         check(now == earlier and len(earlier) == 3, 'full disk: the earlier sequence was changed')

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -211,7 +212,11 @@ bool OutputFile::commit(std::string& error, bool syncToDisk)
         return false;
     }
     if (info.st_size == 0) {
-        error = "could not write " + Quoted(m_target) + ": nothing was written to it";
+        // A program writing the file may have met a full disk and not said so.
+        struct statvfs disk{};
+        const bool full = fstatvfs(m_fd, &disk) == 0 && disk.f_bavail == 0;
+        error = full ? Reason("could not write", m_target, ENOSPC)
+                     : "could not write " + Quoted(m_target) + ": nothing was written to it";
         discard();
         return false;
     }
