@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -78,7 +79,10 @@ TEST_F(OutputFileTest, RefusesWhatIsNoRegularFileAndLeavesItAsItWas)
     ASSERT_LT(socketPath.size(), sizeof address.sun_path);
     std::strcpy(address.sun_path, socketPath.c_str());
     ASSERT_EQ(bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    fs::create_symlink("/dev/null", In("null.png"));
+    // A device of the test's own, where it may make one: a fault here must not reach the
+    // system's /dev/null.
+    const bool device = geteuid() == 0 && mknod(In("device").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    fs::create_symlink(In("device"), In("null.png"));
     fs::create_symlink("fifo.png", In("to-fifo.png"));
     fs::create_symlink("loop-b.png", In("loop-a.png"));
     fs::create_symlink("loop-a.png", In("loop-b.png"));
@@ -94,13 +98,17 @@ TEST_F(OutputFileTest, RefusesWhatIsNoRegularFileAndLeavesItAsItWas)
         {"fifo.png", "it is a FIFO, not a regular file", In("fifo.png"), S_IFIFO},
         {"folder.png", "it is a folder", In("folder.png"), S_IFDIR},
         {"socket.png", "it is a socket, not a regular file", socketPath, S_IFSOCK},
-        {"null.png", "it links to '/dev/null', a character device, not a regular file",
-         "/dev/null", S_IFCHR},
+        {"null.png",
+         device ? "it links to '" + In("device") + "', a character device, not a regular file"
+                : std::string(),
+         In("device"), S_IFCHR},
         {"to-fifo.png", "it links to '" + In("fifo.png") + "', a FIFO, not a regular file",
          In("fifo.png"), S_IFIFO},
         {"loop-a.png", std::strerror(ELOOP), In("loop-a.png"), S_IFLNK},
     };
     for (const Case& c : cases) {
+        if (c.says.empty())
+            continue;  // no device without the right to make one
         std::string error;
         OutputFile file;
         EXPECT_FALSE(OutputFile::Check(In(c.name), error)) << c.name;
