@@ -30,7 +30,7 @@
 #include "swarm/Random.h"
 #include "tools/zarvex-render/FilmEncoder.h"
 #include "tools/zarvex-render/FrameSource.h"
-#include "tools/zarvex-render/OutputFile.h"
+#include "tools/common/OutputFile.h"
 
 namespace {
 

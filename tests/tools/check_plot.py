@@ -134,7 +134,6 @@ def main(argv):
         for args in [['--plot', at('cost.jpg')],
                      ['--plot', at('cost')],
                      ['--plot', at('missing/cost.png')],
-                     ['--plot', at('folder.png')],
                      ['--size', '640x400'],
                      ['--plot', at('new.png'), '--size', '640x0']]:
             result = run(tool, args)
@@ -144,20 +143,22 @@ def main(argv):
         check(sorted(os.listdir(folder)) == before,
               'a refused run left files: %s' % os.listdir(folder))
 
-        # A folder that takes no files: the trace is out, the chart fails with one line.
-        unwritable = []
+        # What cannot become the chart: refused with one line before the run, as every
+        # tool's output is. A folder that takes no files is found by making a file there
+        # (root may write where the permissions say no).
+        unwritable = [(at('folder.png'), "cannot write '%s': it is a folder" % at('folder.png'))]
         if os.path.isdir('/proc'):
-            unwritable.append('/proc/zarvex-cost.png')
+            unwritable.append(('/proc/zarvex-cost.png', "cannot write in the folder '/proc'"))
         if os.geteuid() != 0:  # permissions do not stop root
             os.mkdir(at('locked'), 0o500)
-            unwritable.append(at('locked/cost.svg'))
-        for path in unwritable:
+            unwritable.append((at('locked/cost.svg'), "cannot write in the folder '%s'" % at('locked')))
+        for path, says in unwritable:
             result = run(tool, ['--format', 'jsonl', '--plot', path])
             check(result.returncode == 1, '%s: status %d, not 1' % (path, result.returncode))
-            check(result.stdout == trace, '%s: the trace is not whole' % path)
+            check(result.stdout == '', '%s: the run went ahead' % path)
             if one_line_error(result, path):
-                check('could not write ' + path in result.stderr, '%s: %r' % (path, result.stderr))
-            check(not os.path.exists(path), '%s was written' % path)
+                check(says in result.stderr, '%s: %r' % (path, result.stderr))
+            check(not os.path.isfile(path), '%s was written' % path)
 
         # A write that fails half way, as on a full disk: files may grow to 2 KiB only, and the
         # signal for a larger one is ignored, so that the write itself fails.
@@ -173,7 +174,7 @@ def main(argv):
             check(result.returncode == 1,
                   '%s: a failed write gave status %d' % (name, result.returncode))
             if one_line_error(result, name):
-                check('could not write ' + at(name) in result.stderr,
+                check("could not write '%s': File too large" % at(name) in result.stderr,
                       '%s: %r' % (name, result.stderr))
             with open(at(name), 'rb') as f:
                 check(f.read() == b'an earlier chart', '%s: the earlier file was changed' % name)

@@ -34,10 +34,10 @@ std::string ParseOutputPath(std::string_view name, std::string_view text,
                                quoted);
     }
 
+    // What the name is now (a folder, a FIFO) is the file's to tell, when it is opened:
+    // that is an error of the run, not of the arguments, the same for every tool.
     const std::filesystem::path path(text);
     std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored))
-        throw OptionValueError(option + " " + quoted + " is a folder");
     const std::filesystem::path folder =
         path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
     if (!std::filesystem::is_directory(folder, ignored))

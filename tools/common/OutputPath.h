@@ -11,8 +11,8 @@
 std::string LowerCaseExtension(std::string_view path);
 
 // `text` as the path of a file to write: its extension is one of `extensions` (given in lower
-// case, with the dot; the name's case does not matter), its folder exists, and it is not a
-// folder itself. Whether the folder can be written to shows only when the file is written.
+// case, with the dot; the name's case does not matter) and its folder exists. Whether it may
+// be written (it is no folder, no FIFO, its folder takes files) OutputFile tells.
 // Throws OptionValueError naming the option.
 std::string ParseOutputPath(std::string_view name, std::string_view text,
                             std::initializer_list<std::string_view> extensions);

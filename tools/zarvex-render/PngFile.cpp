@@ -1,41 +1,43 @@
 #include "tools/zarvex-render/PngFile.h"
 
-#include <QFile>
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
 #include <QImageWriter>
 
 #include "tools/common/OptionValues.h"
-#include "tools/zarvex-render/OutputFile.h"
+#include "tools/common/OutputFile.h"
 #include "tools/zarvex-render/RgbFrame.h"
 
-bool WritePng(const platform::headless::Frame& frame, OutputFile& output, std::string& error,
-              bool syncToDisk)
+bool EncodePng(const platform::headless::Frame& frame, std::string& png, std::string& error)
 {
     QImage image(frame.width, frame.height, QImage::Format_RGB888);
     if (image.isNull()) {
         error = "not enough memory for a picture of " + std::to_string(frame.width) + "x" +
                 std::to_string(frame.height);
-        output.discard();
         return false;
     }
     for (int row = 0; row < frame.height; ++row)
         CopyRow(frame, row, image.scanLine(row));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(image)) {
+        error = "could not encode a PNG: " + OneLine(writer.errorString().toStdString());
+        return false;
+    }
+    png.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    return true;
+}
 
-    const auto failed = [&](const QString& reason) {
-        error = "could not write '" + OneLine(output.target()) + "': " + OneLine(reason.toStdString());
+bool WritePng(const platform::headless::Frame& frame, OutputFile& output, std::string& error,
+              bool syncToDisk)
+{
+    std::string png;
+    if (!EncodePng(frame, png, error)) {
         output.discard();
         return false;
-    };
-    {
-        // The output keeps its descriptor; the file only borrows it.
-        QFile file;
-        if (!file.open(output.descriptor(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
-            return failed(file.errorString());
-        QImageWriter writer(&file, "png");
-        if (!writer.write(image))
-            return failed(file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString());
-        if (!file.flush())
-            return failed(file.errorString());
     }
-    return output.commit(error, syncToDisk);
+    return output.write(png.data(), png.size(), error) && output.commit(error, syncToDisk);
 }

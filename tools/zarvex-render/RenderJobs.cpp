@@ -1,22 +1,16 @@
 #include "tools/zarvex-render/RenderJobs.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <functional>
 #include <iostream>
 #include <string>
-#include <vector>
 
 #include "tools/common/ExitStatus.h"
 #include "tools/common/OptionValues.h"
+#include "tools/common/OutputFile.h"
 #include "tools/zarvex-render/FilmEncoder.h"
+#include "tools/zarvex-render/FrameFolder.h"
 #include "tools/zarvex-render/FrameSource.h"
 #include "tools/zarvex-render/Interrupt.h"
-#include "tools/zarvex-render/OutputFile.h"
 #include "tools/zarvex-render/PngFile.h"
 #include "tools/zarvex-render/Progress.h"
 
@@ -35,64 +29,6 @@ int DrawFailed(const FrameSource& source)
 {
     return Interrupted() ? kExitFailed : Failed(source.problem());
 }
-
-std::string FramePath(const std::string& folder, std::int64_t number)
-{
-    char name[40];
-    std::snprintf(name, sizeof name, "frame-%06lld.png", static_cast<long long>(number));
-    return folder + (folder.back() == '/' ? "" : "/") + name;
-}
-
-// The frames this run has written, taken back unless the sequence is complete; the folder
-// too when this run made it.
-class FrameFolder {
-public:
-    explicit FrameFolder(std::string path) : m_path(std::move(path)) {}
-    ~FrameFolder()
-    {
-        if (m_complete)
-            return;
-        for (const std::string& frame : m_frames)
-            unlink(frame.c_str());
-        if (m_made)
-            rmdir(m_path.c_str());
-    }
-
-    bool prepare(std::string& error)
-    {
-        if (mkdir(m_path.c_str(), 0777) == 0) {
-            m_made = true;
-            return true;
-        }
-        const int e = errno;
-        std::string shown(1, '\'');
-        shown += OneLine(m_path);
-        shown += '\'';
-        struct stat info{};
-        if (e != EEXIST) {
-            error = "cannot make the folder " + shown + ": " + std::strerror(e);
-            return false;
-        }
-        if (stat(m_path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-            error = "cannot make the folder " + shown + ": a file has that name";
-            return false;
-        }
-        if (access(m_path.c_str(), W_OK | X_OK) != 0) {
-            error = "cannot write in the folder " + shown + ": " + std::strerror(errno);
-            return false;
-        }
-        return true;
-    }
-
-    void written(std::string frame) { m_frames.push_back(std::move(frame)); }
-    void complete() { m_complete = true; }
-
-private:
-    std::string m_path;
-    std::vector<std::string> m_frames;
-    bool m_made = false;
-    bool m_complete = false;
-};
 
 // Draws the run's frames in turn, with the progress line, and hands each to `take` with its
 // number from 0; `take` returns false to stop early. False when a frame could not be drawn or
@@ -130,27 +66,24 @@ int RenderStill(const RenderOptions& options)
 int RenderFrames(const RenderOptions& options)
 {
     std::string error;
-    FrameFolder folder(options.output);
-    if (!folder.prepare(error))
+    FrameFolder folder;
+    if (!folder.open(options.output, error))
         return Failed(error);
     FrameSource source(options.size.width, options.size.height, options, options.rotate);
     Progress progress(options.frameCount(), !options.quiet);
     const bool drawn = DrawEachFrame(options, source, progress, [&](std::int64_t i) {
-        // Each frame is whole or absent under its name; a flush to the disk for each of
-        // hundreds of frames would cost more than drawing them.
-        const std::string path = FramePath(options.output, i + 1);
-        OutputFile output;
-        if (!output.open(path, error) || !WritePng(source.frame(), output, error, false))
-            return false;
-        folder.written(path);
-        return true;
+        std::string png;
+        return EncodePng(source.frame(), png, error) && folder.add(i + 1, png, error);
     });
     progress.clear();
     if (!drawn)
         return DrawFailed(source);
     if (!error.empty())
         return Failed(error);
-    folder.complete();
+    if (Interrupted())
+        return kExitFailed;
+    if (!folder.commit(error))
+        return Failed(error);
     return 0;
 }
 

@@ -13,7 +13,6 @@
 #include <QLogValueAxis>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <QValueAxis>
 
@@ -152,19 +151,6 @@ QByteArray SvgBytes(QChart& chart, const std::string& title, PixelSize size)
     return text;
 }
 
-// A write that the system cuts short (a full disk, a file size limit) reports no error, and
-// QSaveFile would commit the shortened file; the next write tells why it was cut.
-bool WriteAll(QSaveFile& file, const QByteArray& bytes)
-{
-    for (qsizetype done = 0; done < bytes.size();) {
-        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
-        if (written <= 0)
-            return false;
-        done += written;
-    }
-    return true;
-}
-
 }  // namespace
 
 std::string CostChartTitle(const SwarmShape& shape, std::int32_t iterations)
@@ -233,16 +219,30 @@ void PaintCostChart(QChart& chart, QPainter& painter, PixelSize size)
 }
 
 std::string SaveCostChart(const CostHistory& history, const std::string& title,
-                          PixelSize size, const std::string& path)
+                          PixelSize size, OutputFile& file)
 {
     // Drawn and encoded in memory first, so that the file sees only whole writes and its errors.
     const std::unique_ptr<QChart> chart = BuildCostChart(history, title);
-    const QByteArray bytes = LowerCaseExtension(path) == ".svg" ? SvgBytes(*chart, title, size)
-                                                                : PngBytes(*chart, size);
-    if (bytes.isEmpty())
-        return "could not draw the chart for " + path;
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly) || !WriteAll(file, bytes) || !file.commit())
-        return "could not write " + path + ": " + file.errorString().toStdString();
+    const QByteArray bytes = LowerCaseExtension(file.target()) == ".svg"
+                                 ? SvgBytes(*chart, title, size)
+                                 : PngBytes(*chart, size);
+    std::string error;
+    if (bytes.isEmpty()) {
+        file.discard();
+        return "could not draw the chart for '" + OneLine(file.target()) + "'";
+    }
+    if (!file.write(bytes.constData(), static_cast<std::size_t>(bytes.size()), error) ||
+        !file.commit(error))
+        return error;
     return "";
+}
+
+std::string SaveCostChart(const CostHistory& history, const std::string& title,
+                          PixelSize size, const std::string& path)
+{
+    OutputFile file;
+    std::string error;
+    if (!file.open(path, error))
+        return error;
+    return SaveCostChart(history, title, size, file);
 }

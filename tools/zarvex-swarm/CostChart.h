@@ -8,6 +8,7 @@
 #include <QChart>
 
 #include "tools/common/OptionValues.h"
+#include "tools/common/OutputFile.h"
 #include "tools/common/SwarmShapeOptions.h"
 #include "tools/zarvex-swarm/CostHistory.h"
 
@@ -29,9 +30,11 @@ std::unique_ptr<QChart> BuildCostChart(const CostHistory& history, const std::st
 // Draws the chart to fill `size` pixels from the painter's origin.
 void PaintCostChart(QChart& chart, QPainter& painter, PixelSize size);
 
-// Writes the chart to `path`, a PNG or an SVG by its extension (in any case). The file is
-// written under a temporary name beside `path` and takes its place only when complete, so a
-// failed write leaves no part of a file and an existing file as it was. Returns why the file
-// could not be written, or "" when it was.
+// Writes the chart into `file`, a PNG or an SVG by its target's extension (in any case), and
+// puts it in place: a failed write leaves no part of a file and an existing file as it was.
+// Returns why the file could not be written, or "" when it was.
+std::string SaveCostChart(const CostHistory& history, const std::string& title,
+                          PixelSize size, OutputFile& file);
+// The same into a file opened at `path` for the purpose.
 std::string SaveCostChart(const CostHistory& history, const std::string& title,
                           PixelSize size, const std::string& path);

@@ -3,6 +3,7 @@
 
 #include <iostream>
 #include <new>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -10,6 +11,7 @@
 
 #include "swarm/Swarm.h"
 #include "tools/common/ExitStatus.h"
+#include "tools/common/OutputFile.h"
 #include "tools/zarvex-swarm/CostChart.h"
 #include "tools/zarvex-swarm/CostHistory.h"
 #include "tools/zarvex-swarm/SwarmToolOptions.h"
@@ -66,6 +68,11 @@ int main(int argc, char** argv)
 
     std::ios::sync_with_stdio(false);
     const SwarmToolOptions& options = command.options;
+    // A chart that could never be written fails now, not after the run and its trace.
+    if (std::string error; !options.plot.empty() && !OutputFile::Check(options.plot, error)) {
+        std::cerr << "zarvex-swarm: " << error << '\n';
+        return kExitFailed;
+    }
     CSwarm swarm(options.particles, CSwarm::kDefaultDimensions, options.targets, options.space);
     try {
         swarm.Reset();
