@@ -321,6 +321,8 @@ TEST(PixelIcon, IsTheImageAtRatioOneAndGrowsByWholeMultiplesWithoutBlur)
     for (const Case c : {Case{2.0, 2}, Case{3.0, 3}, Case{1.5, 1}, Case{2.5, 2}}) {
         SCOPED_TRACE("ratio " + std::to_string(c.ratio));
         const QPixmap pixmap = icon.pixmap(logical, c.ratio);
+        // Drawn one to one in device pixels, not stretched by the painter.
+        EXPECT_EQ(pixmap.devicePixelRatio(), c.ratio);
         EXPECT_NEAR(pixmap.deviceIndependentSize().width(), logical.width(), 0.5);
         EXPECT_NEAR(pixmap.deviceIndependentSize().height(), logical.height(), 0.5);
         const QImage got = Pixels(pixmap);
