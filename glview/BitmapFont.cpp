@@ -2,6 +2,8 @@
 // system font, and a string drawn with one glCallLists.
 #include <GL/gl.h>
 
+#include <cmath>
+
 #include "glview/CGLView.h"
 #include "glview/FontBitmaps.h"
 
@@ -12,8 +14,11 @@ void CGLView::CreateBitmapFont(const std::string& faceName, int height, bool bol
     if (!m_dc)
         return;
 
+    // The height is in the window's pixels; on a scaled screen the glyphs are made that much
+    // larger in device pixels, so that the text keeps its size beside the scene, and sharper.
+    const double ratio = GetWindow() ? GetWindow()->pixelRatio() : 1.0;
     LogFont logFont;
-    logFont.height = height;
+    logFont.height = ratio == 1.0 ? height : static_cast<int>(std::lround(height * ratio));
     logFont.weight = bold ? FW_BOLD : FW_NORMAL;
     logFont.italic = italic ? 1 : 0;
     logFont.charSet = ANSI_CHARSET;

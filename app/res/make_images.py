@@ -8,6 +8,7 @@ The files it writes are committed; run it again only when the artwork changes:
     zarvex.ico       the application icon: 48, 32 and 16 pixels, each in 16, 256 and 24-bit colour
     document.ico     the document icon: 32 and 16 pixels in 16 colours
     zarvex-16.png, zarvex-32.png, zarvex-48.png   the application icon for the desktop
+    zarvex.svg       the same icon as a drawing, for the desktop's larger sizes
 
 Standard library only, so that it runs wherever Python 3 does.
 """
@@ -325,6 +326,32 @@ def write_icons():
               [(render(document_pixel, size), 4, VGA) for size in (32, 16)])
 
 
+def write_svg():
+    """The application icon's shapes of icon_pixel, at any size: the drawing that desktops
+    scale to the sizes the bitmaps do not cover."""
+    s = 48.0
+    violet = "#a040e0"
+    parts = ['<rect width="48" height="48" rx="%g" fill="#101850"/>' % (0.16 * s)]
+    for (x0, y0, x1, y1) in ((0.14, 0.30, 0.70, 0.86), (0.30, 0.14, 0.86, 0.70)):
+        parts.append('<rect x="%g" y="%g" width="%g" height="%g" fill="none" stroke="%s" '
+                     'stroke-width="%g"/>' % (x0 * s, y0 * s, (x1 - x0) * s, (y1 - y0) * s,
+                                             violet, 0.035 * s))
+    for (x0, y0) in ((0.14, 0.30), (0.70, 0.30), (0.14, 0.86), (0.70, 0.86)):
+        parts.append('<line x1="%g" y1="%g" x2="%g" y2="%g" stroke="%s" stroke-width="%g"/>'
+                     % (x0 * s, y0 * s, (x0 + 0.16) * s, (y0 - 0.16) * s, violet, 0.035 * s))
+    parts.append('<radialGradient id="lit" gradientUnits="userSpaceOnUse" cx="%g" cy="%g" r="%g">'
+                 '<stop offset="0" stop-color="#ff5050"/><stop offset="1" stop-color="#c00000"/>'
+                 '</radialGradient>' % (0.43 * s, 0.43 * s, 0.20 * s))
+    parts.append('<circle cx="%g" cy="%g" r="%g" fill="url(#lit)"/>' % (0.5 * s, 0.5 * s, 0.2 * s))
+    for (px, py) in ((0.20, 0.22), (0.78, 0.26), (0.80, 0.76), (0.26, 0.80), (0.50, 0.16), (0.86, 0.52)):
+        parts.append('<circle cx="%g" cy="%g" r="%g" fill="#ffff60"/>' % (px * s, py * s, 0.055 * s))
+    svg = ('<svg xmlns="http://www.w3.org/2000/svg" width="48" height="48" viewBox="0 0 48 48">\n'
+           + "".join("  %s\n" % p for p in parts) + "</svg>\n")
+    with open(os.path.join(HERE, "zarvex.svg"), "w") as f:
+        f.write(svg)
+
+
 if __name__ == "__main__":
     write_toolbar()
     write_icons()
+    write_svg()

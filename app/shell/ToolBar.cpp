@@ -4,11 +4,11 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QIcon>
-#include <QPixmap>
 #include <QToolButton>
 
 #include "app/shell/BarStyles.h"
 #include "app/shell/FrameWnd.h"
+#include "app/shell/PixelIcon.h"
 #include "app/shell/Resources.h"
 #include "app/shell/ToolBarResource.h"
 
@@ -89,7 +89,7 @@ bool ToolBar::LoadToolBar(unsigned resourceId)
         const QString text = res.String(id).value_or(QString());
         const QString prompt = StringField(text, 0);
         const QString tooltip = StringField(text, 1);
-        auto* action = addAction(QIcon(QPixmap::fromImage((*images)[image++])),
+        auto* action = addAction(PixelIcon((*images)[image++]),
                                  tooltip.isEmpty() ? prompt : tooltip);
         action->setData(id);
         action->setProperty(kTooltipProperty, tooltip);

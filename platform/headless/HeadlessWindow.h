@@ -81,11 +81,15 @@ public:
     void setCursor(Cursor cursor) override;
     int clientWidth() const override { return m_width; }
     int clientHeight() const override { return m_height; }
+    // 1 unless a test plays a scaled screen; the pbuffer's size is in device pixels either way.
+    double pixelRatio() const override { return m_pixelRatio; }
+    void setPixelRatio(double ratio) { m_pixelRatio = ratio; }
 
 private:
     View& m_view;
     int m_width;
     int m_height;
+    double m_pixelRatio = 1.0;
     std::shared_ptr<HeadlessSurface> m_surface;
     CreateStruct m_createStruct;
     bool m_created = false;

@@ -43,6 +43,7 @@ public:
     void setCursor(Cursor cursor) override;
     int clientWidth() const override { return m_clientWidth; }
     int clientHeight() const override { return m_clientHeight; }
+    double pixelRatio() const override { return devicePixelRatio(); }
 
     const WindowTimers& timers() const { return m_timers; }
 

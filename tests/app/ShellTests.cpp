@@ -1,8 +1,14 @@
 // The framework pieces that need no window: command routing, the recent-file list, the
-// command line and the settings kept between runs.
+// command line, the settings kept between runs and the toolbar's icons.
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QSettings>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -11,6 +17,7 @@
 #include "app/Resources.h"
 #include "app/shell/CommandLineInfo.h"
 #include "app/shell/CommandRoute.h"
+#include "app/shell/PixelIcon.h"
 #include "app/shell/RecentFileList.h"
 
 namespace {
@@ -272,6 +279,74 @@ TEST_F(Settings, CorruptStoreIsWrittenAfreshAtExit)
     QSettings stored(apptest::SettingsFile(), QSettings::IniFormat);
     EXPECT_EQ(stored.status(), QSettings::NoError);
     EXPECT_EQ(stored.value(QStringLiteral("Recent File List/File1")).toString(), QStringLiteral("/saved"));
+}
+
+// A toolbar image in which every pixel differs from its neighbours, so that a blend or a
+// shift by one shows.
+QImage DistinctImage(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb(x * 16, y * 17, ((x + y) % 2) * 255));
+    return image;
+}
+
+QImage Pixels(const QPixmap& pixmap)
+{
+    QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    image.setDevicePixelRatio(1.0);
+    return image;
+}
+
+TEST(PixelIcon, IsTheImageAtRatioOneAndGrowsByWholeMultiplesWithoutBlur)
+{
+    const QImage image = DistinctImage(16, 15);
+    const QSize logical = image.size();
+    const QIcon icon = shell::PixelIcon(image);
+
+    // At ratio 1, in every mode, what the plain icon of that image gave.
+    const QIcon plain(QPixmap::fromImage(image));
+    for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected})
+        EXPECT_EQ(Pixels(icon.pixmap(logical, 1.0, mode)), Pixels(plain.pixmap(logical, 1.0, mode)))
+            << "mode " << mode;
+    EXPECT_EQ(Pixels(icon.pixmap(logical, 1.0)), image);
+
+    // Scaled: each pixel a k-by-k block, centred in the room, the rest clear, drawn at the
+    // button's own size.
+    struct Case {
+        qreal ratio;
+        int multiple;
+    };
+    for (const Case c : {Case{2.0, 2}, Case{3.0, 3}, Case{1.5, 1}, Case{2.5, 2}}) {
+        SCOPED_TRACE("ratio " + std::to_string(c.ratio));
+        const QPixmap pixmap = icon.pixmap(logical, c.ratio);
+        // Drawn one to one in device pixels, not stretched by the painter.
+        EXPECT_EQ(pixmap.devicePixelRatio(), c.ratio);
+        EXPECT_NEAR(pixmap.deviceIndependentSize().width(), logical.width(), 0.5);
+        EXPECT_NEAR(pixmap.deviceIndependentSize().height(), logical.height(), 0.5);
+        const QImage got = Pixels(pixmap);
+        const int k = c.multiple;
+        const int ox = (got.width() - image.width() * k) / 2;
+        const int oy = (got.height() - image.height() * k) / 2;
+        int wrong = 0;
+        for (int y = 0; y < got.height(); ++y)
+            for (int x = 0; x < got.width(); ++x) {
+                const int sx = (x - ox) / k, sy = (y - oy) / k;
+                const bool inside = x >= ox && y >= oy && sx < image.width() && sy < image.height();
+                const QRgb want = inside ? image.pixel(sx, sy) : qRgba(0, 0, 0, 0);
+                wrong += got.pixel(x, y) != want;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+
+    // Greyed when disabled, as the style greys any icon, from the doubled pixels.
+    QStyleOption option(0);
+    option.palette = QGuiApplication::palette();
+    const QPixmap doubled =
+        QPixmap::fromImage(image.scaled(logical * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    EXPECT_EQ(Pixels(icon.pixmap(logical, 2.0, QIcon::Disabled)),
+              Pixels(QApplication::style()->generatedIconPixmap(QIcon::Disabled, doubled, &option)));
 }
 
 }  // namespace

@@ -256,6 +256,26 @@ TEST_F(BitmapFont, RequestCarriesHeightWeightItalicAndAFaceOfAtMost31Characters)
     EXPECT_NE(view.fontBase(), 0u);
 }
 
+TEST_F(BitmapFont, OnAScaledScreenTheHeightIsAskedForInDevicePixels)
+{
+    FakeFonts fonts;
+    struct Case {
+        double ratio;
+        int height, sent;
+    };
+    const Case cases[] = {{1.0, 20, 20}, {2.0, 20, 40}, {1.5, 20, 30}, {1.25, 13, 16}, {2.0, -9, -18}};
+    for (const Case& c : cases) {
+        ProbeView view;
+        view.setup = [&](ProbeView& v) { v.createFont("Arial", c.height, true, false); };
+        HeadlessWindow window(view, 40, 40);
+        window.setPixelRatio(c.ratio);
+        ASSERT_TRUE(window.create());
+        ASSERT_FALSE(fonts.requests.empty());
+        EXPECT_EQ(fonts.requests.back().height, c.sent) << "ratio " << c.ratio;
+    }
+    EXPECT_EQ(fonts.requests.size(), std::size(cases));
+}
+
 TEST_F(BitmapFont, FailuresLeaveTheViewWithoutAFont)
 {
     FakeFonts fonts;

@@ -5,6 +5,7 @@ terminal only. Usage: check_render_cli.py ZARVEX_RENDER ZARVEX_SWARM"""
 
 import os
 import pty
+import re
 import resource
 import signal
 import subprocess
@@ -101,8 +102,18 @@ def main(argv):
         result = run(['--help'])
         check(result.returncode == 0 and result.stderr == '', '--help: status %d' % result.returncode)
         for word in ['--frames', '--at', '--iterations', '--every', '--fps', '--size', '--rotate',
-                     '--particles', '--targets', '--space', '--quiet', '.mp4', '.webm', '.gif']:
+                     '--particles', '--targets', '--space', '--quiet', '--version', '.mp4', '.webm',
+                     '.gif']:
             check(word in result.stdout, '--help does not mention %s' % word)
+
+        # One version for both tools, alone on its line; it asks for no OUTPUT.
+        ours = run(['--version'])
+        theirs = subprocess.run([swarm_tool, '--version'], capture_output=True, text=True, check=False)
+        check(ours.returncode == 0 and ours.stderr == '' and
+              re.fullmatch(r'zarvex-render [0-9]+(\.[0-9]+)*\n', ours.stdout) is not None,
+              '--version: status %d, %r' % (ours.returncode, ours.stdout))
+        check(ours.stdout.replace('zarvex-render', 'zarvex-swarm') == theirs.stdout,
+              '--version: %r differs from zarvex-swarm\'s %r' % (ours.stdout, theirs.stdout))
 
         # A still needs no --iterations; the other spelling and a swarm of its own size work.
         result = run([path('late.png'), '--at=40', '--size=64x48', '--particles=7', '--targets=2',

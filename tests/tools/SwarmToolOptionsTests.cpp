@@ -178,4 +178,15 @@ TEST(SwarmToolOptions, HelpNamesEveryOption)
         EXPECT_NE(help.find(word), std::string::npos) << word;
 }
 
+TEST(SwarmToolOptions, VersionIsTheProjectsAndGivesWayToHelpAndErrors)
+{
+    const SwarmToolCommand version = Parse({"--iterations", "3", "--version"});
+    EXPECT_EQ(version.action, Action::ShowVersion);
+    EXPECT_EQ(version.version, "zarvex-swarm " ZARVEX_VERSION "\n");
+    EXPECT_EQ(Parse({"--version", "--help"}).action, Action::ShowHelp);
+    EXPECT_EQ(Parse({"--version", "--bogus"}).action, Action::Fail);
+    EXPECT_EQ(Parse({"--version", "--particles", "0"}).action, Action::Fail);
+    EXPECT_NE(SwarmToolHelp().find("--version"), std::string::npos);
+}
+
 }  // namespace

@@ -14,6 +14,7 @@ ToolCommandLine::ToolCommandLine(std::string tool)
     m_app->set_help_flag();
     m_app->allow_extras();
     m_app->add_flag("-h,--help", m_help);
+    m_app->add_flag("--version", m_version);
 }
 
 ToolCommandLine::~ToolCommandLine() = default;
@@ -41,6 +42,11 @@ void ToolCommandLine::addFlag(const std::string& name, bool& flag)
 void ToolCommandLine::addPositional(const std::string& name, std::string& value)
 {
     m_app->add_option(name, value);
+}
+
+std::string ToolCommandLine::versionText() const
+{
+    return m_tool + " " + ZARVEX_VERSION + "\n";
 }
 
 std::string ToolCommandLine::failure(std::string_view reason) const
@@ -73,5 +79,7 @@ ToolCommandLine::Outcome ToolCommandLine::parse(const std::vector<std::string_vi
             m_error = failure("unexpected argument '" + first + "' (see --help)");
         return Outcome::Fail;
     }
-    return m_help ? Outcome::Help : Outcome::Run;
+    if (m_help)
+        return Outcome::Help;
+    return m_version ? Outcome::Version : Outcome::Run;
 }

@@ -12,8 +12,9 @@ class App;
 
 // The command line of one companion tool, read by CLI11. Every option takes "--name value" or
 // "--name=value", a repeated option keeps its last value, and every error is one line that
-// starts with the tool's name. "--help" and "-h" ask for the tool's own help text; with a bad
-// argument beside them the error wins.
+// starts with the tool's name. "--help" and "-h" ask for the tool's own help text, "--version"
+// for its version (help wins when both are given); with a bad argument beside them the error
+// wins.
 class ToolCommandLine {
 public:
     explicit ToolCommandLine(std::string tool);
@@ -27,7 +28,7 @@ public:
     // A value given without a name, in the order positionals are added.
     void addPositional(const std::string& name, std::string& value);
 
-    enum class Outcome { Run, Help, Fail };
+    enum class Outcome { Run, Help, Version, Fail };
     // Arguments after the program name.
     Outcome parse(const std::vector<std::string_view>& args);
 
@@ -35,10 +36,13 @@ public:
     std::string failure(std::string_view reason) const;
     // The error line after parse returned Fail.
     const std::string& error() const { return m_error; }
+    // What --version prints: the tool's name and the project's version, one line.
+    std::string versionText() const;
 
 private:
     std::string m_tool;
     std::unique_ptr<CLI::App> m_app;
     bool m_help = false;
+    bool m_version = false;
     std::string m_error;
 };

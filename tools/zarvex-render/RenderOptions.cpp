@@ -180,6 +180,11 @@ RenderCommand ParseRenderArguments(const std::vector<std::string_view>& args,
         command.action = RenderCommand::Action::ShowHelp;
         return command;
     }
+    if (outcome == ToolCommandLine::Outcome::Version) {
+        command.action = RenderCommand::Action::ShowVersion;
+        command.version = commandLine.versionText();
+        return command;
+    }
 
     if (framesGiven && !output.empty())
         return fail("give OUTPUT or --frames DIR, not both");
@@ -217,7 +222,7 @@ std::string FrameSizeProblem(const RenderOptions& options, int largestSide)
 std::string RenderHelp()
 {
     return "Usage: zarvex-render OUTPUT [options]\n"
-           "       zarvex-render --frames DIR [options]\n"
+           "  or:  zarvex-render --frames DIR [options]\n"
            "Draws the Zarvex swarm view without a window: the very frames the program's window\n"
            "shows, pixel for pixel, as a still, a film or a numbered PNG sequence.\n"
            "\n"
@@ -253,6 +258,7 @@ std::string RenderHelp()
            "  --space S            edge length of the search cube (default 2)\n"
            "  --quiet              no progress line\n"
            "  --help               show this help and exit\n"
+           "  --version            show the version and exit\n"
            "\n"
            "On a terminal a progress line shows frames done, frames per second and time left.\n"
            "OUTPUT (or DIR) is written under a temporary name beside it and renamed when\n"

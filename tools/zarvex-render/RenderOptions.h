@@ -39,9 +39,10 @@ struct RenderOptions : SwarmShape {
 };
 
 struct RenderCommand {
-    enum class Action { Run, ShowHelp, Fail } action = Action::Run;
+    enum class Action { Run, ShowHelp, ShowVersion, Fail } action = Action::Run;
     RenderOptions options;
     std::string error;  // one line, without the trailing newline, when action is Fail
+    std::string version;  // the line --version prints, when action is ShowVersion
 };
 
 // Arguments after the program name; "--name value" and "--name=value", the last of a repeated

@@ -35,7 +35,10 @@ int main(int argc, char** argv)
         std::cerr << command.error << '\n';
         return kExitBadArguments;
     case RenderCommand::Action::ShowHelp:
-        std::cout << RenderHelp() << std::flush;
+    case RenderCommand::Action::ShowVersion:
+        std::cout << (command.action == RenderCommand::Action::ShowHelp ? RenderHelp()
+                                                                        : command.version)
+                  << std::flush;
         if (!std::cout) {
             std::cerr << "zarvex-render: could not write to standard output\n";
             return kExitFailed;

@@ -51,6 +51,9 @@ SwarmToolCommand ParseSwarmToolArguments(const std::vector<std::string_view>& ar
         fail("--size is the size of the chart, and goes with --plot");
     } else if (outcome == ToolCommandLine::Outcome::Help) {
         command.action = SwarmToolCommand::Action::ShowHelp;
+    } else if (outcome == ToolCommandLine::Outcome::Version) {
+        command.action = SwarmToolCommand::Action::ShowVersion;
+        command.version = commandLine.versionText();
     }
     return command;
 }
@@ -72,12 +75,12 @@ std::string SwarmToolHelp()
            "                       iteration guide guideCost meanCost bestCost;\n"
            "                       jsonl: JSON Lines, first the run:\n"
            "                       {\"particles\", \"targets\", \"space\", \"iterations\",\n"
-           "                        \"targetList\": [{\"x\", \"y\", \"z\", \"weight\"}, ...]},\n"
+           "                       \"targetList\": [{\"x\", \"y\", \"z\", \"weight\"}, ...]},\n"
            "                       then one object per Step: {\"iteration\", \"guide\",\n"
-           "                        \"guideCost\", \"meanCost\", \"bestCost\"}\n"
+           "                       \"guideCost\", \"meanCost\", \"bestCost\"}\n"
            "  --with-particles     with jsonl: each Step's line also holds its particles,\n"
            "                       \"particles\": [{\"x\", \"y\", \"z\", \"fitness\",\n"
-           "                        \"bestFitness\"}, ...]\n"
+           "                       \"bestFitness\"}, ...]\n"
            "  --plot FILE          after the run, draw the cost history into FILE (.png or\n"
            "                       .svg): the guide's cost and the best cost per\n"
            "                       iteration, on a log scale when they span more than two\n"
@@ -91,6 +94,7 @@ std::string SwarmToolHelp()
            "                       whose cube's squared diagonal fits in a 32-bit float\n"
            "                       (at most about 1.065e19; default 2)\n"
            "  --help               show this help and exit\n"
+           "  --version            show the version and exit\n"
            "\n"
            "A particle's cost (its fitness) is measured against its nearest target; lower is\n"
            "better, and a nearest target of weight 0 makes it infinite. guideCost is the\n"

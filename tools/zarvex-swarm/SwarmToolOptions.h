@@ -29,9 +29,10 @@ struct SwarmToolOptions : SwarmShape, TraceSettings {
 };
 
 struct SwarmToolCommand {
-    enum class Action { Run, ShowHelp, Fail } action = Action::Run;
+    enum class Action { Run, ShowHelp, ShowVersion, Fail } action = Action::Run;
     SwarmToolOptions options;
     std::string error;  // one line, without the trailing newline, when action is Fail
+    std::string version;  // the line --version prints, when action is ShowVersion
 };
 
 // Arguments after the program name. Accepts "--name value" and "--name=value"; a later

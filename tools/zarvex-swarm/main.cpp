@@ -62,6 +62,9 @@ int main(int argc, char** argv)
     case SwarmToolCommand::Action::ShowHelp:
         std::cout << SwarmToolHelp() << std::flush;
         return std::cout ? 0 : WriteFailed();
+    case SwarmToolCommand::Action::ShowVersion:
+        std::cout << command.version << std::flush;
+        return std::cout ? 0 : WriteFailed();
     case SwarmToolCommand::Action::Run:
         break;
     }

@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# Checks a Debian package of Zarvex the way Debian and the desktops will read it: lintian
+# with no error and no warning, the desktop entry, the AppStream metadata and the manual
+# pages; then unpacks it and runs the companions from the unpacked tree.
+#   tests/package/check-package.sh zarvex_<version>_amd64.deb
+set -uo pipefail
+
+deb=${1:?usage: check-package.sh PACKAGE.deb}
+problems=0
+problem() {
+  echo "check-package: $*" >&2
+  problems=$((problems + 1))
+}
+
+root=$(mktemp -d /tmp/zarvex-package-XXXXXX)
+trap 'rm -rf "$root"' EXIT
+
+# --- the control fields ----------------------------------------------------------------------
+version=$(dpkg-deb -f "$deb" Version)
+[[ "$(basename "$deb")" == "zarvex_${version}_amd64.deb" ]] ||
+  problem "the package's name $(basename "$deb") is not zarvex_${version}_amd64.deb"
+for field in Section Priority Maintainer Description Depends; do
+  [[ -n "$(dpkg-deb -f "$deb" "$field")" ]] || problem "the control field $field is empty"
+done
+# dpkg-shlibdeps, not a list kept by hand: the libraries the binaries link are there.
+depends=$(dpkg-deb -f "$deb" Depends)
+for library in libc6 libqt6widgets6 libqt6charts6 libegl1 libglu1-mesa; do
+  [[ "$depends" == *"$library"* ]] || problem "Depends lacks $library: $depends"
+done
+[[ "$(dpkg-deb -f "$deb" Recommends)" == *ffmpeg* ]] || problem "ffmpeg is not recommended"
+
+# --- lintian: no error, no warning, and no override without its reason -----------------------
+lintian_out=$(lintian --fail-on error,warning --display-level '>=warning' "$deb" 2>&1) ||
+  problem "lintian: $(grep -v 'running with root privileges' <<<"$lintian_out")"
+
+# --- the files, unpacked as dpkg would install them --------------------------------------------
+dpkg-deb -x "$deb" "$root"
+for file in usr/bin/zarvex usr/bin/zarvex-swarm usr/bin/zarvex-render \
+    usr/share/applications/zarvex.desktop usr/share/doc/zarvex/copyright \
+    usr/share/icons/hicolor/16x16/apps/zarvex.png usr/share/icons/hicolor/32x32/apps/zarvex.png \
+    usr/share/icons/hicolor/48x48/apps/zarvex.png usr/share/icons/hicolor/scalable/apps/zarvex.svg; do
+  [[ -f "$root/$file" ]] || problem "the package lacks /$file"
+done
+
+desktop-file-validate "$root/usr/share/applications/zarvex.desktop" ||
+  problem "desktop-file-validate found faults in the desktop entry"
+
+metainfo=("$root"/usr/share/metainfo/*.metainfo.xml)
+if [[ ${#metainfo[@]} -ne 1 || ! -f "${metainfo[0]}" ]]; then
+  problem "the package holds no AppStream metainfo file"
+else
+  appstreamcli validate --no-net --explain "${metainfo[0]}" ||
+    problem "appstreamcli found faults in $(basename "${metainfo[0]}")"
+  grep -q "<release version=\"$version\" date=\"[0-9-]*\"" "${metainfo[0]}" ||
+    problem "the metainfo has no release $version with its date"
+fi
+
+# Each page renders, under its own name, and says what it is about.
+for page in zarvex zarvex-swarm zarvex-render; do
+  file="$root/usr/share/man/man1/$page.1.gz"
+  if [[ ! -f "$file" ]]; then
+    problem "the package lacks the manual page $page(1)"
+    continue
+  fi
+  text=$(MANWIDTH=80 man -l "$file" 2>&1) || problem "man -l $page.1.gz failed: $text"
+  [[ "$text" == *NAME*"$page"* && "$text" == *SYNOPSIS* ]] ||
+    problem "the manual page $page(1) has no NAME or SYNOPSIS: ${text:0:200}"
+done
+# The companions' pages come from their help: every option the help names is on the page.
+for tool in zarvex-swarm zarvex-render; do
+  [[ -f "$root/usr/share/man/man1/$tool.1.gz" ]] || continue
+  page=$(MANWIDTH=200 man -l "$root/usr/share/man/man1/$tool.1.gz" 2>/dev/null)
+  for option in $("$root/usr/bin/$tool" --help | grep -o -- '^  --[a-z-]*'); do
+    [[ "$page" == *"$option"* ]] || problem "$tool(1) does not mention $option"
+  done
+done
+
+# --- the unpacked companions run ---------------------------------------------------------------
+for tool in zarvex-swarm zarvex-render; do
+  [[ "$("$root/usr/bin/$tool" --version)" == "$tool $version" ]] ||
+    problem "$tool --version does not say $version"
+done
+if ! env -u DISPLAY "$root/usr/bin/zarvex-render" "$root/still.png" --at 1:50 --size 320x240 --quiet; then
+  problem "the unpacked zarvex-render could not make a still"
+elif [[ "$(head -c 8 "$root/still.png" | od -An -tx1 | tr -d ' ')" != "89504e470d0a1a0a" ]]; then
+  problem "the unpacked zarvex-render's still is no PNG"
+fi
+trace=$("$root/usr/bin/zarvex-swarm" --format summary --iterations 3) ||
+  problem "the unpacked zarvex-swarm could not run"
+[[ $(printf '%s\n' "$trace" | wc -l) -eq 3 && "$trace" == "1 "* ]] ||
+  problem "the unpacked zarvex-swarm's trace is not three summary lines: $trace"
+
+# The program itself starts from the unpacked tree and keeps running, on a virtual display,
+# with settings of its own.
+xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" bash -c '
+  QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$2" "$1" &
+  pid=$!
+  sleep 4
+  kill -0 "$pid" 2>/dev/null || exit 1
+  kill "$pid"
+  wait "$pid" 2>/dev/null
+  exit 0' run "$root/usr/bin/zarvex" "$root/config" ||
+  problem "the unpacked zarvex did not keep running on a virtual display"
+
+if [[ $problems -ne 0 ]]; then
+  echo "check-package: $problems problem(s) with $deb" >&2
+  exit 1
+fi
+echo "check-package: $deb passes lintian, desktop-file-validate, appstreamcli and man, and runs"
