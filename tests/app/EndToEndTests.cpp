@@ -103,6 +103,10 @@ protected:
         if (RunTool(QStringLiteral("xdotool"), {"version"}).isEmpty())
             GTEST_SKIP() << "needs xdotool";
         apptest::RemoveSettings();
+        // Away from where the program's window opens (see apptest::ParkPointer).
+        const QStringList size = XDo({"getdisplaygeometry"}).split(QLatin1Char(' '));
+        if (size.size() == 2)
+            XDo({"mousemove", QString::number(size[0].toInt() - 1), QString::number(size[1].toInt() - 1)});
         program.setWorkingDirectory(dir.path());
         program.setProcessChannelMode(QProcess::ForwardedChannels);
     }
