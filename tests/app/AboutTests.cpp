@@ -6,9 +6,17 @@
 
 #include "ProgramFixture.h"
 #include "app/shell/Ids.h"
+#include "platform/qt/ViewWindow.h"
 #include "view/Commands.h"
 
 namespace {
+
+// The swarm view's animation plays exactly while its timer runs.
+bool Playing(const CPSOView& view)
+{
+    const auto* window = dynamic_cast<const platform::qt::ViewWindow*>(view.GetWindow());
+    return window && window->timers().running(CPSOView::kAnimationTimer);
+}
 
 using About = apptest::ProgramTest<>;
 
@@ -59,11 +67,12 @@ TEST_F(About, TheSwarmStandsStillWhileTheBoxIsOpenAndPlaysAfter)
         bool stillWhileOpen = false, titled = false;
         auto seen = apptest::WhenModalShown([&](QWidget* box) {
             titled = box->windowTitle() == QLatin1String("About Zarvex");
-            QTest::qWait(100);  // the pause has been carried out by now
+            // The pause reaches the view through the box's own loop, a little after the box shows.
+            const bool paused = QTest::qWaitFor([&] { return !Playing(*view); }, 5000);
             const float angle = view->Angle();
             const float interp = view->Interp();
-            QTest::qWait(300);
-            stillWhileOpen = view->Angle() == angle && view->Interp() == interp;
+            QTest::qWait(300);  // time for a tick or two, had the clock not stopped
+            stillWhileOpen = paused && view->Angle() == angle && view->Interp() == interp;
             CloseBox(box, c.close);
         });
         if (c.source == Source::Toolbar) {
@@ -78,7 +87,7 @@ TEST_F(About, TheSwarmStandsStillWhileTheBoxIsOpenAndPlaysAfter)
         EXPECT_TRUE(stillWhileOpen);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         const float angle = view->Angle();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return view->Angle() != angle; }, 1000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return view->Angle() != angle; }, 5000))
             << "the animation plays after the box has closed";
     }
 }

@@ -1,12 +1,14 @@
 #include "AppTestSupport.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QScreen>
 #include <QTest>
 #include <QJsonObject>
 #include <QSettings>
@@ -90,6 +92,12 @@ bool DragPointer(QPoint from, QPoint to)
     xdotool({"mouseup", "1"});
     QTest::qWait(300);
     return true;
+}
+
+void ParkPointer()
+{
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        QCursor::setPos(screen, screen->geometry().bottomRight());
 }
 
 QString SettingsFile()

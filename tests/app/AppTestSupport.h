@@ -54,6 +54,12 @@ bool PressKey(const char* keysym);
 // letting the program see every step; false when xdotool cannot be run.
 bool DragPointer(QPoint from, QPoint to);
 
+// Moves the display's pointer to the screen's far corner, away from where windows open: a
+// pointer left over a spot where a button appears (by an earlier test, or a program driven
+// from outside) hovers the button as its window shows, and its prompt replaces the idle
+// message in the status bar.
+void ParkPointer();
+
 // The settings file the program writes, in the test's own home.
 QString SettingsFile();
 void RemoveSettings();

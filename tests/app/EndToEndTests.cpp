@@ -2,6 +2,8 @@
 // pointer and keys from xdotool, pictures from the screen, the settings file afterwards.
 #include <sys/stat.h>
 
+#include <optional>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -101,6 +103,10 @@ protected:
         if (RunTool(QStringLiteral("xdotool"), {"version"}).isEmpty())
             GTEST_SKIP() << "needs xdotool";
         apptest::RemoveSettings();
+        // Away from where the program's window opens (see apptest::ParkPointer).
+        const QStringList size = XDo({"getdisplaygeometry"}).split(QLatin1Char(' '));
+        if (size.size() == 2)
+            XDo({"mousemove", QString::number(size[0].toInt() - 1), QString::number(size[1].toInt() - 1)});
         program.setWorkingDirectory(dir.path());
         program.setProcessChannelMode(QProcess::ForwardedChannels);
     }
@@ -129,10 +135,49 @@ protected:
         return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
     }
 
+    // Null when the screen could not be photographed.
     QImage ViewArea(const QRect& frame)
     {
         // Below the toolbar, above the status bar, left of where the About box sits.
         return Screen().copy(frame.left(), frame.top() + 80, frame.width() / 4, frame.height() - 120);
+    }
+
+    // Whether the view's picture changes within the time.
+    bool ViewChanges(const QRect& frame, int timeoutMs = 10000)
+    {
+        QImage first;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < timeoutMs) {
+            const QImage now = ViewArea(frame);
+            if (first.isNull())
+                first = now;
+            else if (!now.isNull() && now != first)
+                return true;
+        }
+        return false;
+    }
+
+    // Whether the view's picture comes to rest within the time and then stays as it is for
+    // `stillMs`: the frames drawn before a pause may reach the screen a little after it.
+    bool ViewComesToRest(const QRect& frame, int stillMs = 1000, int timeoutMs = 10000)
+    {
+        QImage last;
+        QElapsedTimer clock, still;
+        clock.start();
+        while (clock.elapsed() < timeoutMs) {
+            const QImage now = ViewArea(frame);
+            if (now.isNull())
+                continue;
+            if (last.isNull() || now != last) {
+                last = now;
+                still.start();
+            } else if (still.elapsed() >= stillMs) {
+                return true;
+            }
+            QThread::msleep(100);
+        }
+        return false;
     }
 
     QTemporaryDir dir;
@@ -160,35 +205,36 @@ TEST_F(EndToEnd, CaptionToolbarAboutSaveExitAndSettings)
     Start();
     const QString main = WaitForWindow(QStringLiteral("Zarvex - Untitled"));
     ASSERT_FALSE(main.isEmpty()) << "the caption";
-    QThread::msleep(1500);
-    const QRect frame = Geometry(main);
-    const QRect toolbarStrip(frame.left(), frame.top(), 250, 60);
+
+    // The window is laid out and drawn once the toolbar's images are on screen.
+    QRect frame;
+    std::optional<QPoint> rotate, about;
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        frame = Geometry(main);
+        const QRect toolbarStrip(frame.left(), frame.top(), 250, 60);
+        const QImage shot = Screen();
+        rotate = Find(shot, toolbarStrip, qRgb(0xFF, 0, 0));
+        about = Find(shot, toolbarStrip, qRgb(0xFF, 0xFF, 0));
+        if ((rotate && about) || clock.elapsed() > 20000)
+            break;
+        QThread::msleep(100);
+    }
+    ASSERT_TRUE(rotate && about) << "the toolbar's images are on screen";
 
     // The rotate button (the red orbit) sets the scene turning: the picture changes.
-    const QImage shot = Screen();
-    const auto rotate = Find(shot, toolbarStrip, qRgb(0xFF, 0, 0));
-    const auto about = Find(shot, toolbarStrip, qRgb(0xFF, 0xFF, 0));
-    ASSERT_TRUE(rotate && about) << "the toolbar's images are on screen";
     Click(*rotate);
-    QThread::msleep(300);
-    const QImage turning = ViewArea(frame);
-    QThread::msleep(600);
-    EXPECT_NE(ViewArea(frame), turning) << "the scene turns";
+    EXPECT_TRUE(ViewChanges(frame)) << "the scene turns";
 
     // The About button: the box shows and the scene stands still until it is closed.
     Click(*about);
     const QString box = WaitForWindow(QStringLiteral("About Zarvex"), 5000);
     ASSERT_FALSE(box.isEmpty());
-    QThread::msleep(400);
-    const QImage still = ViewArea(frame);
-    QThread::msleep(600);
-    EXPECT_EQ(ViewArea(frame), still) << "the scene stands still while About is open";
+    EXPECT_TRUE(ViewComesToRest(frame)) << "the scene stands still while About is open";
     Keys(box, {"Return"});
     EXPECT_TRUE(WaitForNoWindow(QStringLiteral("About Zarvex")));
-    QThread::msleep(300);
-    const QImage after = ViewArea(frame);
-    QThread::msleep(600);
-    EXPECT_NE(ViewArea(frame), after) << "and plays again after";
+    EXPECT_TRUE(ViewChanges(frame)) << "and plays again after";
 
     // Ctrl+S, a name typed and confirmed: an empty file and its name in the caption.
     const QString path = dir.filePath(QStringLiteral("saved.zvx"));

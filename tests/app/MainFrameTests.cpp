@@ -78,7 +78,7 @@ TEST_F(Program, StartsUntitledWithMenusBarsAndTheSwarmAnimating)
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(Frame().centralWidget(), Frame().GetActiveView()->Widget());
     const float before = view->Interp();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return view->Interp() != before; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->Interp() != before; }, 5000));
     EXPECT_TRUE(messages.Messages().empty());
 }
 
@@ -106,17 +106,17 @@ TEST_F(Program, PointingAtAButtonShowsItsPromptAndOnlyAboutHasATooltip)
         QTest::mouseMove(button, button->rect().center());
         if (cases[i].prompt) {
             EXPECT_TRUE(QTest::qWaitFor(
-                [&] { return Frame().GetStatusBar().PaneText(0) == QLatin1String(cases[i].prompt); }, 1000))
+                [&] { return Frame().GetStatusBar().PaneText(0) == QLatin1String(cases[i].prompt); }, 5000))
                 << Frame().GetStatusBar().PaneText(0).toStdString();
         } else {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return Frame().GetStatusBar().PaneText(0) != "Ready"; }, 1000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return Frame().GetStatusBar().PaneText(0) != "Ready"; }, 5000));
         }
 
         QToolTip::hideText();
         QHelpEvent help(QEvent::ToolTip, button->rect().center(), button->mapToGlobal(button->rect().center()));
         QApplication::sendEvent(button, &help);
         if (cases[i].tooltip) {
-            EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 1000));
+            EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 5000));
             EXPECT_EQ(QToolTip::text(), QLatin1String(cases[i].tooltip));
         } else {
             QTest::qWait(100);
@@ -125,7 +125,7 @@ TEST_F(Program, PointingAtAButtonShowsItsPromptAndOnlyAboutHasATooltip)
     }
     // Away from the buttons the idle message comes back.
     QTest::mouseMove(Frame().centralWidget(), Frame().centralWidget()->rect().center());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Frame().GetStatusBar().PaneText(0) == "Ready"; }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Frame().GetStatusBar().PaneText(0) == "Ready"; }, 5000));
 }
 
 TEST_F(Program, AHighlightedMenuItemShowsItsPromptUntilTheMenuCloses)
@@ -148,11 +148,11 @@ TEST_F(Program, AHighlightedMenuItemShowsItsPromptUntilTheMenuCloses)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
         QAction* item = menu->actions().at(c.item);
         QTest::mouseMove(menu, menu->actionGeometry(item).center());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return status.PaneText(0) == QLatin1String(c.prompt); }, 1000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return status.PaneText(0) == QLatin1String(c.prompt); }, 5000))
             << status.PaneText(0).toStdString();
         QTest::keyClick(menu, Qt::Key_Escape);
         QTest::keyClick(Frame().menuBar(), Qt::Key_Escape);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible() && status.PaneText(0) == "Ready"; }, 1000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible() && status.PaneText(0) == "Ready"; }, 5000))
             << status.PaneText(0).toStdString();
     }
 }
@@ -171,14 +171,14 @@ TEST_F(Program, ViewTogglesHideAndShowTheirBarsAndCheckMarks)
         QApplication::processEvents();
         EXPECT_FALSE(c.bar->isVisible());
         EXPECT_FALSE(MenuItems(1)[c.item]->isChecked());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return Frame().centralWidget()->height() > viewHeight; }, 1000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Frame().centralWidget()->height() > viewHeight; }, 5000))
             << "the view takes the space the bar leaves";
 
         MenuItems(1)[c.item]->trigger();
         QApplication::processEvents();
         EXPECT_TRUE(c.bar->isVisible());
         EXPECT_TRUE(MenuItems(1)[c.item]->isChecked());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return Frame().centralWidget()->height() == viewHeight; }, 1000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Frame().centralWidget()->height() == viewHeight; }, 5000));
     }
 }
 
@@ -194,15 +194,15 @@ TEST_F(Program, ToolbarFloatsWhenDraggedAwayAndDocksOnAnySide)
     // frame's left edge, it docks there, upright. The pointer is the display's own.
     auto grip = [&] { return bar.mapToGlobal(QPoint(4, bar.height() / 2)); };
     ASSERT_TRUE(apptest::DragPointer(grip(), Frame().mapToGlobal(Frame().rect().center())));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return bar.isFloating(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar.isFloating(); }, 5000));
     // Floating, its buttons still show their prompts in the frame's status bar.
     QWidget* play = bar.widgetForAction(bar.Buttons().front());
     QTest::mouseMove(play, play->rect().center());
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return Frame().GetStatusBar().PaneText(0) == QLatin1String("Set the algorithm going"); }, 1000))
+        [&] { return Frame().GetStatusBar().PaneText(0) == QLatin1String("Set the algorithm going"); }, 5000))
         << Frame().GetStatusBar().PaneText(0).toStdString();
     ASSERT_TRUE(apptest::DragPointer(grip(), Frame().mapToGlobal(QPoint(2, Frame().height() / 2))));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !bar.isFloating(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !bar.isFloating(); }, 5000));
     EXPECT_EQ(Frame().toolBarArea(&bar), Qt::LeftToolBarArea);
     EXPECT_EQ(bar.orientation(), Qt::Vertical);
 
@@ -449,14 +449,14 @@ TEST_F(Program, IndicatorsFollowTheLockKeysAsTheyArePressed)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
         ASSERT_TRUE(apptest::PressKey(c.key));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return status.PaneText(c.pane) == QLatin1String(c.text); }, 1000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return status.PaneText(c.pane) == QLatin1String(c.text); }, 5000));
         for (int other = 1; other < 4; ++other) {
             if (other != c.pane) {
                 EXPECT_EQ(status.PaneText(other), QString()) << other;
             }
         }
         ASSERT_TRUE(apptest::PressKey(c.key));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return status.PaneText(c.pane).isEmpty(); }, 1000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return status.PaneText(c.pane).isEmpty(); }, 5000));
     }
 }
 

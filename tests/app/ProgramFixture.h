@@ -20,7 +20,11 @@ namespace apptest {
 template <class App = CZarvexApp>
 class ProgramTest : public ::testing::Test {
 protected:
-    void SetUp() override { RemoveSettings(); }
+    void SetUp() override
+    {
+        RemoveSettings();
+        ParkPointer();
+    }
     void TearDown() override
     {
         if (m_started)

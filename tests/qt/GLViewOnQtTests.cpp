@@ -70,11 +70,16 @@ TEST(GLViewOnQt, DrawsItsAxesOnScreenAtEverySize)
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
         host.top->resize(width, height);
         host.widget->setGeometry(0, 0, width, height);
-        QTest::qWait(150);
-        const QImage image = Grab(host.window());
+        const double expected = unit * qRound(height * ratio) / 2.0;
+        // The picture at the new size reaches the screen after a paint and a swap.
+        QImage image;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            image = Grab(host.window());
+            return image.width() == qRound(width * ratio) &&
+                   std::abs(FindAxes(image).redTip - expected) <= 3.0;
+        }, 5000));
         ASSERT_EQ(image.width(), qRound(width * ratio));
         const Axes axes = FindAxes(image);
-        const double expected = unit * image.height() / 2.0;
         EXPECT_NEAR(axes.redTip, expected, 3.0);
         EXPECT_NEAR(axes.greenTip, expected, 3.0);
         EXPECT_GT(axes.bluePixels, 0);
@@ -128,8 +133,11 @@ TEST(GLViewOnQt, ColourIndexRequestGetsTrueColourAndDraws)
     EXPECT_NE(pfd.flags & platform::PFD_DOUBLEBUFFER, 0u);
 
     ASSERT_TRUE(host.show(300, 300));
-    QTest::qWait(150);
-    const Axes axes = FindAxes(Grab(host.window()));
+    Axes axes;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        axes = FindAxes(Grab(host.window()));
+        return axes.redTip > 0 && axes.greenTip > 0 && axes.bluePixels > 0;
+    }, 5000));
     EXPECT_GT(axes.redTip, 0);
     EXPECT_GT(axes.greenTip, 0);
     EXPECT_GT(axes.bluePixels, 0);

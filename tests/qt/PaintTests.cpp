@@ -30,7 +30,7 @@ TEST_P(RedrawNow, ErasesAndDrawsBeforeItReturns)
     ViewHost host;
     ASSERT_TRUE(host.create(view));
     ASSERT_TRUE(host.show());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.draws > 0; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.draws > 0; }, 5000));
     QTest::qWait(50);
 
     const struct {
@@ -63,9 +63,11 @@ TEST(ViewPaint, AHiddenWindowIsDrawnOnlyOnceItIsShown)
 
     view.clearColour[1] = 1.0f;  // yellow
     ASSERT_TRUE(host.show());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.draws > 0; }, 2000));
-    QTest::qWait(50);
-    EXPECT_EQ(CentreColour(host.window()), 0xFFFF00u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.draws > 0; }, 5000));
+    // The driver's own connection to the display may bring the picture a little later.
+    QRgb shown = 0;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (shown = CentreColour(host.window())) == 0xFFFF00u; }, 5000))
+        << std::hex << shown;
 }
 
 class InvalidatePaint : public testing::TestWithParam<bool> {};
@@ -77,13 +79,13 @@ TEST_P(InvalidatePaint, PaintsLaterAndErasesOnlyWhenAsked)
     ViewHost host;
     ASSERT_TRUE(host.create(view));
     ASSERT_TRUE(host.show());
-    QTest::qWait(100);  // let the first exposes settle
+    ASSERT_TRUE(WaitUntilQuiet(view)) << "the first exposes settle";
 
     view.log.clear();
     host.window().invalidate(erase);
     host.window().invalidate(false);  // one paint answers both
     EXPECT_TRUE(view.log.empty());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.log.empty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.log.empty(); }, 5000));
     QTest::qWait(50);
     if (erase)
         EXPECT_EQ(view.log, (std::vector<std::string>{"OnEraseBkgnd", "OnDraw"}));

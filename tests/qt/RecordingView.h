@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -159,6 +160,20 @@ struct RecordingView : platform::View {
 };
 
 // What the screen shows of a window.
+// Waits until the view has heard nothing for `quietMs`, the late messages of its showing
+// included; false when it never falls quiet within the time.
+inline bool WaitUntilQuiet(const RecordingView& view, int quietMs = 100, int timeoutMs = 5000)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        const std::size_t heard = view.log.size();
+        QTest::qWait(quietMs);
+        if (view.log.size() == heard)
+            return true;
+    }
+    return false;
+}
+
 inline QImage Grab(QWindow& window)
 {
     return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);

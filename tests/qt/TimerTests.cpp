@@ -57,17 +57,18 @@ TEST_F(TimerTest, KillingStopsTicksAndAMissingIdIsNoError)
     window().killTimer(3);
     const int killed = view.ticksOf(3);
     const int alive = view.ticksOf(4);
-    QTest::qWait(150);
+    // While the other timer of the same period ticks on, the killed one stays silent.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.ticksOf(4) >= alive + 5; }, 5000));
     EXPECT_EQ(view.ticksOf(3), killed);
-    EXPECT_GT(view.ticksOf(4), alive);
     EXPECT_FALSE(window().timers().running(3));
 
-    // A view may kill its own timer from its tick.
+    // A view may kill its own timer from its tick: that tick is the last.
     view.duringTick = [&](unsigned id) { window().killTimer(id); };
     const int lastAlive = view.ticksOf(4);
-    QTest::qWait(150);
-    EXPECT_EQ(view.ticksOf(4), lastAlive + 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.ticksOf(4) > lastAlive; }, 5000));
     EXPECT_EQ(window().timers().count(), 0u);
+    QTest::qWait(150);  // ten periods, in which no tick may come
+    EXPECT_EQ(view.ticksOf(4), lastAlive + 1);
 }
 
 TEST_F(TimerTest, TicksGoOnWhileATickRunsAModalLoop)

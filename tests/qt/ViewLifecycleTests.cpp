@@ -29,7 +29,7 @@ TEST(ViewLifecycle, CreatesInOrderAndBeforeTheWindowIsShown)
 
     // Showing it paints it: an expose is offered the background, then drawn.
     ASSERT_TRUE(host.show(120, 80));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return view.draws > 0; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.draws > 0; }, 5000));
     EXPECT_EQ(view.lastCx, 120);
     EXPECT_EQ(view.lastCy, 80);
 }
@@ -113,7 +113,7 @@ TEST_P(ViewTeardown, OnDestroyRunsWhileTheWindowExistsThenTheViewIsDetached)
     ASSERT_TRUE(host.create(view));
     ASSERT_TRUE(host.show());
     host.window().setTimer(1, 10);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.ticksOf(1) > 0; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.ticksOf(1) > 0; }, 5000));
 
     if (wholeTopLevel)
         host.top.reset();
@@ -176,7 +176,7 @@ TEST_P(ViewCursor, PointerMovesAskTheViewAndTheArrowStandsIn)
 
     QTest::mouseMove(&host.window(), QPoint(40, 30));
     QTest::mouseMove(&host.window(), QPoint(50, 35));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.cursorQueries.empty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.cursorQueries.empty(); }, 5000));
     EXPECT_EQ(view.cursorQueries.front(), (std::pair<unsigned, unsigned>{1u, 0x0200u}));
     EXPECT_EQ(host.window().cursor().shape(), GetParam().expected);
 }

@@ -20,6 +20,47 @@ SMALL = ['--size', '64x48']
 OLD = b'the output that was there before'
 
 
+FRAME_BYTES = 320 * 240 * 3  # one frame of the films interrupted below, as the tool sends it
+
+
+def descendants(pid):
+    """The processes below `pid`, whatever process group they are in."""
+    children = {}
+    for entry in os.listdir('/proc'):
+        if not entry.isdigit():
+            continue
+        try:
+            with open('/proc/%s/stat' % entry) as f:
+                stat = f.read()
+        except OSError:
+            continue
+        # The name is in parentheses and may hold spaces; the parent's id follows the state.
+        name = stat[stat.index('(') + 1:stat.rindex(')')]
+        parent = int(stat[stat.rindex(')') + 2:].split()[1])
+        children.setdefault(parent, []).append((int(entry), name))
+    found, todo = [], [pid]
+    while todo:
+        for child in children.get(todo.pop(), []):
+            found.append(child)
+            todo.append(child[0])
+    return found
+
+
+def ffmpeg_fed(pid):
+    """Whether an ffmpeg started by the process `pid` has read two frames or more."""
+    for child, name in descendants(pid):
+        if name != 'ffmpeg':
+            continue
+        try:
+            with open('/proc/%d/io' % child) as f:
+                read = dict(line.split(': ') for line in f.read().splitlines())
+        except OSError:
+            continue
+        if int(read.get('rchar', 0)) >= 2 * FRAME_BYTES:
+            return True
+    return False
+
+
 def main(argv):
     tool, swarm_tool = argv[0], argv[1]
     problems = Problems()
@@ -183,10 +224,14 @@ def main(argv):
                 process = subprocess.Popen([tool, path(film), '--size', '320x240', '--quiet'],
                                            env=env, stderr=subprocess.PIPE,
                                            start_new_session=True)
+                # Well into the drawing: ffmpeg runs and has frames from the tool, so that the
+                # checks below see both ended, not a tool stopped before it began.
                 deadline = time.time() + 60
-                while not leftovers() and time.time() < deadline and process.poll() is None:
+                while (not leftovers() or not ffmpeg_fed(process.pid)) and time.time() < deadline \
+                        and process.poll() is None:
                     time.sleep(0.05)
-                time.sleep(0.5)  # well into the drawing
+                check(process.poll() is None and ffmpeg_fed(process.pid),
+                      '%s, %s: ffmpeg never got a frame to encode' % (name, film))
                 if whole_group:
                     os.killpg(process.pid, sig)
                 else:
