@@ -9,9 +9,9 @@
 
 #include "AppTestSupport.h"
 #include "app/Resources.h"
-#include "app/shell/CommandLineInfo.h"
+#include "app/shell/qt/CommandLineInfo.h"
 #include "app/shell/CommandRoute.h"
-#include "app/shell/RecentFileList.h"
+#include "app/shell/qt/RecentFileList.h"
 
 namespace {
 

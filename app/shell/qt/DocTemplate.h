@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "app/shell/HostedView.h"
+#include "app/shell/qt/HostedView.h"
 
 // A single-document template: it binds a document class, a frame class and a view class to
 // one resource id, and makes the one document with its frame and view.

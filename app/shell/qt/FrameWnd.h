@@ -11,8 +11,8 @@
 #include "platform/CommandTarget.h"
 #include "platform/WindowClass.h"
 #include "app/shell/CommandRoute.h"
-#include "app/shell/HostedView.h"
-#include "app/shell/KeyLocks.h"
+#include "app/shell/qt/HostedView.h"
+#include "app/shell/qt/KeyLocks.h"
 
 class QMenu;
 class QTimer;
@@ -57,6 +57,9 @@ public:
     bool ExecuteCommand(unsigned id);
     // Queues the command; it runs when the event loop, any event loop, next gets to it.
     void PostCommand(unsigned id);
+    // Shows the window and asks for its first paint.
+    void ShowWindow() { show(); }
+    void UpdateWindow() { update(); }
     // Brings menus' and bars' states up to date, as the program does when idle.
     void UpdateCmdUI();
 

@@ -1,8 +1,10 @@
-#include "app/shell/RecentFileList.h"
+#include "app/shell/qt/RecentFileList.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+
+#include "app/shell/RecentFiles.h"
 
 namespace shell {
 
@@ -13,13 +15,9 @@ RecentFileList::RecentFileList(QString section, QString entryPrefix, int maxSize
 
 void RecentFileList::Add(const QString& path)
 {
-    if (path.isEmpty() || m_maxSize <= 0)
+    if (path.isEmpty())
         return;
-    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    m_entries.removeAll(absolute);
-    m_entries.prepend(absolute);
-    while (m_entries.size() > m_maxSize)
-        m_entries.removeLast();
+    PushRecentFile(m_entries, QDir::cleanPath(QFileInfo(path).absoluteFilePath()), m_maxSize);
 }
 
 void RecentFileList::ReadList(const QSettings& settings)
@@ -31,9 +29,8 @@ void RecentFileList::ReadList(const QSettings& settings)
         if (value.typeId() != QMetaType::QString)
             continue;
         const QString path = value.toString();
-        if (path.isEmpty() || path.contains(QChar(0)) || m_entries.contains(path))
-            continue;
-        m_entries.append(path);
+        if (AcceptsRecentFile(m_entries, path))
+            m_entries.append(path);
     }
 }
 

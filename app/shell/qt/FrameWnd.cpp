@@ -1,4 +1,4 @@
-#include "app/shell/FrameWnd.h"
+#include "app/shell/qt/FrameWnd.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -14,15 +14,15 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "app/shell/Application.h"
+#include "app/shell/qt/Application.h"
 #include "app/shell/BarStyles.h"
-#include "app/shell/CommandEvent.h"
+#include "app/shell/qt/CommandEvent.h"
 #include "app/shell/CommandRoute.h"
 #include "app/shell/ControlBar.h"
-#include "app/shell/Document.h"
+#include "app/shell/qt/Document.h"
 #include "app/shell/Ids.h"
-#include "app/shell/Resources.h"
-#include "app/shell/ToolBar.h"
+#include "app/shell/qt/Resources.h"
+#include "app/shell/qt/ToolBar.h"
 
 namespace shell {
 

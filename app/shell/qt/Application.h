@@ -10,8 +10,8 @@
 #include <QStringList>
 
 #include "platform/CommandTarget.h"
-#include "app/shell/FrameWnd.h"
-#include "app/shell/Resources.h"
+#include "app/shell/qt/FrameWnd.h"
+#include "app/shell/qt/Resources.h"
 
 class QSettings;
 
@@ -50,6 +50,9 @@ public:
     virtual bool InitInstance();
     // Writes the settings back; returns the exit status.
     virtual int ExitInstance();
+
+    // The version the program reports about itself.
+    void SetAppVersion(const char* version);
 
     // Settings are kept under this organisation name and the program's name.
     void SetRegistryKey(const QString& organisation);

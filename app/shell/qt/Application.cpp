@@ -1,4 +1,4 @@
-#include "app/shell/Application.h"
+#include "app/shell/qt/Application.h"
 
 #include <QApplication>
 #include <QDir>
@@ -10,13 +10,14 @@
 #include "platform/MessageBox.h"
 #include "platform/qt/MessageBoxSink.h"
 #include "platform/qt/fonts/QtFonts.h"
-#include "app/shell/CommandLineInfo.h"
-#include "app/shell/DocTemplate.h"
-#include "app/shell/Document.h"
-#include "app/shell/FrameWnd.h"
+#include "app/shell/qt/CommandLineInfo.h"
+#include "app/shell/qt/DocTemplate.h"
+#include "app/shell/qt/Document.h"
+#include "app/shell/qt/FrameWnd.h"
 #include "app/shell/FrameworkStrings.h"
 #include "app/shell/Ids.h"
-#include "app/shell/RecentFileList.h"
+#include "app/shell/qt/RecentFileList.h"
+#include "app/shell/RecentFiles.h"
 
 namespace shell {
 
@@ -26,9 +27,8 @@ const platform::CommandEntry<Application> kApplicationCommands[] = {
     {ID_APP_EXIT, &Application::OnAppExit},
 };
 
-const char* const kRecentFileSection = "Recent File List";
-const char* const kRecentFileEntry = "File";
-const char* const kPreviewPagesKey = "Settings/PreviewPages";
+const QString kPreviewPagesKey =
+    QString::fromLatin1(kSettingsSection) + QLatin1Char('/') + QString::fromLatin1(kPreviewPagesEntry);
 
 }  // namespace
 
@@ -95,6 +95,11 @@ int Application::ExitInstance()
     return 0;
 }
 
+void Application::SetAppVersion(const char* version)
+{
+    QCoreApplication::setApplicationVersion(QString::fromUtf8(version));
+}
+
 void Application::SetRegistryKey(const QString& organisation)
 {
     m_registryKey = organisation;
@@ -120,7 +125,7 @@ void Application::LoadStdProfileSettings(int maxRecentFiles)
         return;
     m_recentFiles->ReadList(*profile);
     bool ok = false;
-    const int pages = profile->value(QString::fromLatin1(kPreviewPagesKey)).toInt(&ok);
+    const int pages = profile->value(kPreviewPagesKey).toInt(&ok);
     m_previewPages = ok ? pages : 0;
 }
 
@@ -135,7 +140,7 @@ void Application::SaveStdProfileSettings()
         return;
     m_recentFiles->WriteList(*profile);
     if (m_previewPages != 0)
-        profile->setValue(QString::fromLatin1(kPreviewPagesKey), m_previewPages);
+        profile->setValue(kPreviewPagesKey, m_previewPages);
     profile->sync();
     // The settings store exists after every normal exit, as the registry key it stands for
     // does, even when there was nothing to put in it; a store with nothing to change is not
@@ -216,9 +221,7 @@ std::optional<QString> Application::DoPromptFileName(const QString& proposed)
             return chosen;
         // The file goes into a folder that exists or nowhere.
         platform::ShowMessageBox(
-            QStringLiteral("%1\nThe folder does not exist.")
-                .arg(QDir::toNativeSeparators(folder.absoluteFilePath()))
-                .toStdString(),
+            MissingFolderMessage(QDir::toNativeSeparators(folder.absoluteFilePath()).toStdString()),
             platform::MessageIcon::Exclamation);
     }
 }

@@ -1,4 +1,4 @@
-#include "app/shell/Document.h"
+#include "app/shell/qt/Document.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "platform/MessageBox.h"
-#include "app/shell/Application.h"
+#include "app/shell/qt/Application.h"
 #include "app/shell/FrameworkStrings.h"
 #include "app/shell/Ids.h"
 
@@ -26,7 +26,11 @@ const platform::CommandEntry<Document> kDocumentCommands[] = {
     {ID_FILE_SAVE_AS, &Document::OnFileSaveAs},
 };
 
-const char* const kIncompleteWrite = "Not all of the document could be written";
+// A file's name as the system writes it, for messages.
+std::string DisplayName(const QString& path)
+{
+    return QDir::toNativeSeparators(path).toStdString();
+}
 
 // Why a file of this kind cannot be a document, or null for a regular file.
 const char* NotARegularFile(mode_t mode)
@@ -96,7 +100,7 @@ bool Document::OnOpenDocument(const QString& path)
     QFile file;
     QString reason;
     if (!OpenRegularFile(file, path, reason)) {
-        platform::ShowMessageBox(FileErrorMessage(path, reason, false).toStdString(),
+        platform::ShowMessageBox(FileErrorMessage(DisplayName(path), reason.toStdString(), false),
                                  platform::MessageIcon::Exclamation);
         return false;
     }
@@ -125,7 +129,7 @@ bool Document::OnSaveDocument(const QString& path)
     if (!ok) {
         if (reason.isEmpty())
             reason = file.errorString();
-        platform::ShowMessageBox(FileErrorMessage(path, reason, true).toStdString(),
+        platform::ShowMessageBox(FileErrorMessage(DisplayName(path), reason.toStdString(), true),
                                  platform::MessageIcon::Exclamation);
         return false;
     }
@@ -177,7 +181,7 @@ bool Document::DoFileSave()
     // (a file named on the command line is never read, and the program's own files are
     // empty) goes only when the user says so.
     if (file.size() > 0 &&
-        platform::ShowMessageBox(ReplaceFileQuestion(m_pathName).toStdString(),
+        platform::ShowMessageBox(ReplaceFileQuestion(DisplayName(m_pathName)),
                                  platform::MessageIcon::Exclamation,
                                  platform::MessageButtons::YesNo) != platform::IDYES)
         return false;

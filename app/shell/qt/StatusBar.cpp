@@ -1,10 +1,10 @@
-#include "app/shell/StatusBar.h"
+#include "app/shell/qt/StatusBar.h"
 
 #include <QLabel>
 
 #include "platform/WindowClass.h"
-#include "app/shell/FrameWnd.h"
-#include "app/shell/Resources.h"
+#include "app/shell/qt/FrameWnd.h"
+#include "app/shell/qt/Resources.h"
 
 namespace shell {
 

@@ -1,4 +1,4 @@
-#include "app/shell/ToolBar.h"
+#include "app/shell/qt/ToolBar.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -8,9 +8,9 @@
 #include <QToolButton>
 
 #include "app/shell/BarStyles.h"
-#include "app/shell/FrameWnd.h"
-#include "app/shell/Resources.h"
-#include "app/shell/ToolBarResource.h"
+#include "app/shell/qt/FrameWnd.h"
+#include "app/shell/qt/Resources.h"
+#include "app/shell/qt/ToolBarResource.h"
 
 namespace shell {
 

@@ -1,4 +1,4 @@
-#include "app/shell/KeyLocks.h"
+#include "app/shell/qt/KeyLocks.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "app/shell/Dialog.h"
+#include "app/shell/qt/Dialog.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -8,9 +8,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/shell/Application.h"
-#include "app/shell/FrameWnd.h"
-#include "app/shell/Resources.h"
+#include "app/shell/qt/Application.h"
+#include "app/shell/qt/FrameWnd.h"
+#include "app/shell/qt/Resources.h"
 
 namespace shell {
 

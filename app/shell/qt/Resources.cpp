@@ -1,8 +1,10 @@
-#include "app/shell/Resources.h"
+#include "app/shell/qt/Resources.h"
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include "app/shell/StringField.h"
 
 namespace shell {
 
@@ -43,8 +45,9 @@ QByteArray Resources::Load(const QString& name) const
 
 QString StringField(const QString& text, int index)
 {
-    const QStringList fields = text.split(QLatin1Char('\n'));
-    return index >= 0 && index < fields.size() ? fields[index] : QString();
+    const std::u16string_view field = StringField(
+        std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), text.size()), index);
+    return QString::fromUtf16(field.data(), static_cast<qsizetype>(field.size()));
 }
 
 }  // namespace shell

@@ -1,11 +1,11 @@
-#include "app/shell/DocTemplate.h"
+#include "app/shell/qt/DocTemplate.h"
 
 #include "platform/MessageBox.h"
-#include "app/shell/Application.h"
-#include "app/shell/Document.h"
-#include "app/shell/FrameWnd.h"
+#include "app/shell/qt/Application.h"
+#include "app/shell/qt/Document.h"
+#include "app/shell/qt/FrameWnd.h"
 #include "app/shell/FrameworkStrings.h"
-#include "app/shell/Resources.h"
+#include "app/shell/qt/Resources.h"
 
 namespace shell {
 

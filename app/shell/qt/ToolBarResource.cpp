@@ -1,4 +1,4 @@
-#include "app/shell/ToolBarResource.h"
+#include "app/shell/qt/ToolBarResource.h"
 
 #include <algorithm>
 

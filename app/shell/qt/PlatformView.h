@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/View.h"
-#include "app/shell/HostedView.h"
+#include "app/shell/qt/HostedView.h"
 
 // Views of the platform layer (a GL view, for one) hosted in a frame through the Qt backend.
 namespace shell {

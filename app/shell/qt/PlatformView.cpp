@@ -1,4 +1,4 @@
-#include "app/shell/PlatformView.h"
+#include "app/shell/qt/PlatformView.h"
 
 #include <QPointer>
 
