@@ -6,6 +6,7 @@
 #include "app/CMainFrame.h"
 #include "app/CZarvexDoc.h"
 #include "app/FirstFrameReport.h"
+#include "app/FrameDigestReport.h"
 #include "app/Resources.h"
 #include "CommandLineInfo.h"
 #include "DocTemplate.h"
@@ -25,8 +26,10 @@ const platform::CommandEntry<CZarvexApp> kAppCommands[] = {
 
 shell::ViewClass CZarvexApp::SwarmViewClass() const
 {
-    // For start-up measurements: the view says on standard output when its first frame is
-    // drawn. Nothing else changes.
+    // For start-up measurements and tests from outside: the view says on standard output
+    // when its first frame is drawn, or what each frame shows. Nothing else changes.
+    if (std::getenv(kFrameDigestReportVariable))
+        return shell::PlatformViewClass<FrameDigestReport<CPSOView>>();
     if (std::getenv(kFirstFrameReportVariable))
         return shell::PlatformViewClass<FirstFrameReport<CPSOView>>();
     return shell::PlatformViewClass<CPSOView>();

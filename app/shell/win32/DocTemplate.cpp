@@ -1,0 +1,86 @@
+#include "DocTemplate.h"
+
+#include "platform/MessageBox.h"
+#include "app/shell/FrameworkStrings.h"
+#include "Application.h"
+#include "Document.h"
+#include "FrameWnd.h"
+#include "Resources.h"
+#include "Text.h"
+
+namespace shell {
+
+SingleDocTemplate::SingleDocTemplate(unsigned resourceId, DocumentClass documentClass,
+                                     FrameClass frameClass, ViewClass viewClass)
+    : m_resourceId(resourceId),
+      m_documentClass(std::move(documentClass)),
+      m_frameClass(std::move(frameClass)),
+      m_viewClass(std::move(viewClass))
+{
+}
+
+SingleDocTemplate::~SingleDocTemplate()
+{
+    CloseAllDocuments();
+}
+
+std::wstring SingleDocTemplate::GetDocString(DocStringIndex index) const
+{
+    if (!m_app)
+        return {};
+    return StringField(m_app->GetResources().String(m_resourceId).value_or(std::wstring()), index);
+}
+
+Document* SingleDocTemplate::OpenDocumentFile(const std::wstring& path)
+{
+    if (m_document)
+        return nullptr;
+
+    std::unique_ptr<Document> document = m_documentClass ? m_documentClass() : nullptr;
+    std::unique_ptr<FrameWnd> frame;
+    if (document) {
+        document->SetApplication(m_app);
+        frame = m_frameClass ? m_frameClass() : nullptr;
+    }
+    if (!frame || !frame->LoadFrame(m_resourceId, m_app, {m_viewClass, document.get()})) {
+        frame.reset();
+        platform::ShowMessageBox(kFailedToCreateDocument, platform::MessageIcon::Exclamation);
+        return nullptr;
+    }
+
+    FrameWnd* frameWnd = frame.get();
+    document->SetTitleListener([frameWnd] { frameWnd->OnUpdateFrameTitle(); });
+    bool ready;
+    if (path.empty()) {
+        const std::wstring name = GetDocString(docName);
+        document->SetTitle(name.empty() ? Widen(kUntitled) : name);
+        ready = document->OnNewDocument();
+    } else {
+        ready = document->OnOpenDocument(path);
+    }
+    if (!ready) {
+        if (m_app && m_app->GetMainWnd() == frameWnd)
+            m_app->SetMainWnd(nullptr);
+        return nullptr;
+    }
+    if (!path.empty())
+        document->SetPathName(path);
+
+    m_document = std::move(document);
+    m_frame = std::move(frame);
+    m_frame->OnUpdateFrameTitle();
+    m_frame->ShowWindow();
+    return m_document.get();
+}
+
+void SingleDocTemplate::CloseAllDocuments()
+{
+    if (m_app && m_frame && m_app->GetMainWnd() == m_frame.get())
+        m_app->SetMainWnd(nullptr);
+    if (m_document)
+        m_document->SetTitleListener({});
+    m_frame.reset();
+    m_document.reset();
+}
+
+}  // namespace shell
