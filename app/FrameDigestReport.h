@@ -7,8 +7,8 @@
 #include <vector>
 
 // Set in the environment, this makes the program print one line on standard output for each
-// frame its view draws: the frame's number and a digest of its pixels, read back from the
-// buffer just drawn. A test that drives the program from outside sees by it whether the
+// frame its view draws: the frame's number, its size and a digest of its pixels, read back
+// from the buffer just drawn. A test that drives the program from outside sees by it whether the
 // picture moves, where screenshots cannot see a GL window (a GL child window under Wine).
 inline constexpr const char* kFrameDigestReportVariable = "ZARVEX_REPORT_FRAME_DIGESTS";
 
@@ -29,7 +29,8 @@ protected:
         std::uint64_t digest = 0xcbf29ce484222325ull;  // FNV-1a
         for (unsigned char byte : m_pixels)
             digest = (digest ^ byte) * 0x100000001b3ull;
-        std::printf("frame %lu %016llx\n", ++m_frames, static_cast<unsigned long long>(digest));
+        std::printf("frame %lu %dx%d %016llx\n", ++m_frames, viewport[2], viewport[3],
+                    static_cast<unsigned long long>(digest));
         std::fflush(stdout);
     }
 

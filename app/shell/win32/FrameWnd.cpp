@@ -384,12 +384,11 @@ void FrameWnd::RecalcLayout()
     for (auto& [id, entry] : m_controlBars) {
         if (!entry.window || !(GetWindowLongW(entry.window, GWL_STYLE) & WS_VISIBLE))
             continue;
-        if (auto* toolBar = dynamic_cast<ToolBar*>(entry.bar)) {
-            (void)toolBar;
+        if (dynamic_cast<ToolBar*>(entry.bar)) {
+            // The control puts itself at the top of the client area, as wide as it.
             SendMessageW(entry.window, TB_AUTOSIZE, 0, 0);
             RECT r{};
             GetWindowRect(entry.window, &r);
-            SetWindowPos(entry.window, nullptr, 0, top, client.right, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
             top += r.bottom - r.top;
         } else if (auto* statusBar = dynamic_cast<StatusBar*>(entry.bar)) {
             SendMessageW(entry.window, WM_SIZE, 0, 0);

@@ -90,7 +90,7 @@ bool ToolBar::CreateEx(FrameWnd* parent, std::uint32_t ctrlStyle, std::uint32_t 
     if (!parent || !parent->Handle())
         return false;
     m_style = style;
-    DWORD windowStyle = WS_CHILD | CCS_TOP | CCS_NOPARENTALIGN | CCS_NORESIZE | (ctrlStyle & TBSTYLE_FLAT);
+    DWORD windowStyle = WS_CHILD | CCS_TOP | (ctrlStyle & TBSTYLE_FLAT);
     if (style & WS_VISIBLE)
         windowStyle |= WS_VISIBLE;
     if (style & CBRS_TOOLTIPS)
