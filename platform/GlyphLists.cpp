@@ -1,16 +1,19 @@
-#include "glview/FontBitmaps.h"
+#include "platform/GlyphLists.h"
+
+#include <GL/gl.h>
 
 #include <vector>
 
-bool UseFontBitmaps(platform::DeviceContext& dc, unsigned first, unsigned count, GLuint listBase)
+namespace platform {
+
+bool BuildGlyphLists(const Font* font, unsigned first, unsigned count, std::uint32_t listBase)
 {
-    const platform::Font* font = dc.selectedFont();
     if (!font)
         return false;
 
     // Rendered before any list is compiled, so that a font with nothing to show leaves the
     // block untouched.
-    std::vector<platform::GlyphBitmap> glyphs(count);
+    std::vector<GlyphBitmap> glyphs(count);
     std::vector<bool> present(count, false);
     bool any = false;
     for (unsigned i = 0; i < count; ++i) {
@@ -49,3 +52,5 @@ bool UseFontBitmaps(platform::DeviceContext& dc, unsigned first, unsigned count,
     glPopClientAttrib();
     return true;
 }
+
+}  // namespace platform
