@@ -51,7 +51,7 @@ def wait_for(condition, timeout, step=0.2):
 
 
 def windows_named(pattern):
-    return xdo("search", "--name", pattern).stdout.split()
+    return xdo("search", "--onlyvisible", "--name", pattern).stdout.split()
 
 
 def visible_windows(pid_name="zarvex.exe"):
@@ -278,13 +278,23 @@ def main():
     # A name with letters outside ASCII, on the command line: the caption shows it, and a
     # run that saves nothing leaves no recent-file list... except the file it was given.
     unicode_name = os.path.join(SCRATCH, "r\u00e9sum\u00e9-\u0416.zvx")
-    with open(unicode_name, "w"):
-        pass
+    with open(unicode_name, "w") as f:
+        f.write("kept")
     program = Program("Z:" + unicode_name.replace("/", "\\"))
     try:
         window = wait_for(lambda: (windows_named("^Zarvex - r\u00e9sum\u00e9-\u0416\\.zvx$") or [None])[-1], 60)
         check(window is not None, "a file named on the command line in any script gives the caption")
         if window:
+            # Ctrl+S would empty a file that holds something: it asks, and No keeps it.
+            for answer, size in (("n", 4), ("y", 0)):
+                key(window, "ctrl+s")
+                box = wait_for(lambda: (windows_named("^Zarvex$") or [None])[-1], 15)
+                if check(box is not None, "Ctrl+S asks before it empties the file"):
+                    time.sleep(1)
+                    key(box, answer)
+                    check(wait_for(lambda: os.path.getsize(unicode_name) == size, 10) is not None,
+                          "answered %s, the file holds %d bytes" % (answer, size))
+                    wait_for(lambda: not windows_named("^Zarvex$"), 10)
             key(window, "alt+F4")
             check(program.wait(30) == 0, "closing the window ends the program")
     finally:
