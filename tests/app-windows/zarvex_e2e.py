@@ -66,9 +66,10 @@ def visible_windows(pid_name="zarvex.exe"):
     return found
 
 
-def key(window, *keys):
+def key(window, *keys, clear_modifiers=True):
     xdo("windowfocus", "--sync", window)
-    xdo("key", "--clearmodifiers", *keys)
+    # Clearing the modifiers first would toggle a lock key that is on, behind the test's back.
+    xdo("key", *(["--clearmodifiers"] if clear_modifiers else []), *keys)
 
 
 def point(x, y):
@@ -228,6 +229,17 @@ def main():
             count, _ = moving(program)
             check(count >= 2, "the animation plays after About (%s)" % how)
             point(x + w // 2, y + h // 2)
+
+        # The key-state indicators follow their keys.
+        indicators = (x + w - 170, y + h - 17, 150, 14)
+        for lock in ("Caps_Lock", "Num_Lock", "Scroll_Lock"):
+            off = pixels(*indicators)
+            key(main_window, lock, clear_modifiers=False)
+            check(wait_for(lambda: pixels(*indicators) != off, 5) is not None,
+                  "%s on shows its indicator" % lock)
+            key(main_window, lock, clear_modifiers=False)
+            check(wait_for(lambda: pixels(*indicators) == off, 5) is not None,
+                  "%s off hides it again" % lock)
 
         # View > Toolbar and View > Status Bar hide and show their bars: the view takes the
         # space a hidden bar leaves, as its frames' size shows.

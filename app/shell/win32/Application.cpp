@@ -26,6 +26,10 @@ const platform::CommandEntry<Application> kApplicationCommands[] = {
 
 Application* s_current = nullptr;
 
+// How long the bars may lag behind at most: a key-state indicator follows its key at once to
+// the eye.
+constexpr ULONGLONG kIdleUpdateMs = 150;
+
 // The program's message boxes: MessageBoxW, so that any file name shows as it is, owned by
 // the main window, with the program's name as caption.
 int ShowBox(const std::string& text, platform::MessageIcon icon, platform::MessageButtons buttons)
@@ -117,12 +121,18 @@ int Application::Run()
 {
     MSG msg{};
     bool idle = true;
+    ULONGLONG lastUpdate = 0;
     for (;;) {
-        // Once the queue is empty, the bars catch up with what the last messages changed.
-        while (idle && !PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+        // Once the queue is empty the bars catch up with what the last messages changed; and
+        // at least every kIdleUpdateMs, for a queue that is never empty: on a slow machine
+        // the next tick is due before a frame is drawn.
+        const ULONGLONG now = GetTickCount64();
+        if ((idle && !PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) ||
+            now - lastUpdate >= kIdleUpdateMs) {
             if (m_mainWnd)
                 m_mainWnd->UpdateCmdUI();
             idle = false;
+            lastUpdate = now;
         }
         const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
         if (got == 0 || got == -1)
