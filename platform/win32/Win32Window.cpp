@@ -251,6 +251,9 @@ void QuitMessageLoop(int code) { PostQuitMessage(code); }
 
 bool PumpMessages()
 {
+    // Only what was waiting: a timer whose ticks take longer to handle than their period
+    // always has the next one due, and would keep this loop going for ever.
+    const DWORD start = GetTickCount();
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) {
@@ -259,6 +262,8 @@ bool PumpMessages()
         }
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
+        if (static_cast<LONG>(msg.time - start) > 0)
+            break;
     }
     return true;
 }
