@@ -66,6 +66,30 @@ void PumpFor(int ms)
     }
 }
 
+// What the message-box test's timer saw of the box, and whether it pressed OK.
+std::string seenText;
+bool pressed = false;
+
+BOOL CALLBACK ReadStaticText(HWND child, LPARAM)
+{
+    char cls[32] = {}, text[256] = {};
+    GetClassNameA(child, cls, sizeof cls);
+    GetWindowTextA(child, text, sizeof text);
+    if (lstrcmpiA(cls, "Static") == 0 && text[0] != '\0')
+        seenText = text;
+    return TRUE;
+}
+
+void CALLBACK PressOkOnTheBox(HWND, UINT, UINT_PTR, DWORD)
+{
+    const HWND box = FindWindowA("#32770", "Zarvex");
+    if (!box || pressed)
+        return;
+    EnumChildWindows(box, ReadStaticText, 0);
+    pressed = true;
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+}
+
 }  // namespace
 
 TEST_F(Win32GLView, RegistersTheGlClassOnceAndCreatesItsWindowOnIt)
@@ -392,25 +416,9 @@ TEST_F(Win32GLView, TheMessageBoxIsMessageBoxAWithTheCaptionAndText)
 {
     platform::win32::InstallMessageBoxSink("Zarvex");
     // The box is modal: a thread timer, which its loop runs, reads it and presses OK.
-    static std::string seenText;
-    static bool pressed = false;
     seenText.clear();
     pressed = false;
-    const UINT_PTR timer = SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR, DWORD) {
-        const HWND box = FindWindowA("#32770", "Zarvex");
-        if (!box || pressed)
-            return;
-        EnumChildWindows(box, [](HWND child, LPARAM) -> BOOL {
-            char cls[32] = {}, text[256] = {};
-            GetClassNameA(child, cls, sizeof cls);
-            GetWindowTextA(child, text, sizeof text);
-            if (lstrcmpiA(cls, "Static") == 0 && text[0] != '\0')
-                seenText = text;
-            return TRUE;
-        }, 0);
-        pressed = true;
-        PostMessageA(box, WM_COMMAND, IDOK, 0);
-    });
+    const UINT_PTR timer = SetTimer(nullptr, 0, 100, PressOkOnTheBox);
     const int answer = platform::ShowMessageBox("ChoosePixelFormat failed");
     KillTimer(nullptr, timer);
     EXPECT_TRUE(pressed);
