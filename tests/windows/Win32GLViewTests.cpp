@@ -274,6 +274,40 @@ TEST_F(Win32GLView, BitmapFontBuildsItsListsWithNoErrorLeftAndDrawsText)
     EXPECT_LE(text->top - text->bottom, 24);
 }
 
+TEST_F(Win32GLView, GdiFontsAreMadeFromTheLogicalFontAndGiveTheirGlyphs)
+{
+    platform::LogFont logFont;
+    logFont.height = 20;
+    logFont.weight = FW_BOLD;  // <windows.h>'s, of the same value as platform's
+    logFont.faceName = "Arial";
+    const std::unique_ptr<platform::Font> font = platform::CreateFontIndirect(logFont);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->logFont().weight, 700);
+
+    platform::GlyphBitmap a, dot;
+    ASSERT_TRUE(font->glyph('A', a));
+    EXPECT_GT(a.width, 5);
+    EXPECT_GT(a.height, 8);
+    EXPECT_LE(a.height, 20);
+    EXPECT_EQ(a.bits.size(), static_cast<std::size_t>((a.width + 7) / 8 * a.height));
+    EXPECT_GE(a.advanceX, a.width);
+    // Ink on both the bottom and the top row: the rows are all there, bottom first.
+    const int stride = (a.width + 7) / 8;
+    auto rowHasInk = [&](int row) {
+        for (int i = 0; i < stride; ++i)
+            if (a.bits[static_cast<std::size_t>(row * stride + i)] != 0)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(rowHasInk(0));
+    EXPECT_TRUE(rowHasInk(a.height - 1));
+    // A full stop sits on the baseline: its bitmap is small and starts at the origin's height.
+    ASSERT_TRUE(font->glyph('.', dot));
+    EXPECT_LT(dot.height, a.height / 2);
+    EXPECT_LE(dot.originY, 1.0f);
+    EXPECT_FALSE(font->glyph(300, a));
+}
+
 TEST_F(Win32GLView, PaletteIsBuiltSelectedAndRealisedAndTheDefaultPutBack)
 {
     // Wine's displays need no palette, so the view is told its format needs one: the DC it
