@@ -234,23 +234,35 @@ int Win32Window::clientHeight() const
     return m_hwnd && GetClientRect(m_hwnd, &r) ? r.bottom - r.top : 0;
 }
 
+namespace {
+
+// A thread timer carries no data of its own: the window to close waits in a slot of its own.
+HWND g_closing = nullptr;
+
+// CALLBACK: the calling convention the system calls timers with (it matters on 32-bit x86).
+void CALLBACK CloseNow(HWND, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(nullptr, id);
+    if (g_closing && IsWindow(g_closing))
+        PostMessageA(g_closing, WM_CLOSE, 0, 0);
+    g_closing = nullptr;
+}
+
+}  // namespace
+
 void CloseAfter(const Win32Window& window, unsigned milliseconds)
 {
-    // A thread timer carries no data of its own: the window waits in a slot of its own.
-    static HWND closing = nullptr;
-    closing = window.handle();
-    SetTimer(nullptr, 0, milliseconds, [](HWND, UINT, UINT_PTR id, DWORD) {
-        KillTimer(nullptr, id);
-        if (closing && IsWindow(closing))
-            PostMessageA(closing, WM_CLOSE, 0, 0);
-        closing = nullptr;
-    });
+    g_closing = window.handle();
+    SetTimer(nullptr, 0, milliseconds, CloseNow);
 }
 
 void QuitMessageLoop(int code) { PostQuitMessage(code); }
 
 bool PumpMessages()
 {
+    // Only what was waiting: a timer whose ticks take longer to handle than their period
+    // always has the next one due, and would keep this loop going for ever.
+    const DWORD start = GetTickCount();
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) {
@@ -259,6 +271,8 @@ bool PumpMessages()
         }
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
+        if (static_cast<LONG>(msg.time - start) > 0)
+            break;
     }
     return true;
 }

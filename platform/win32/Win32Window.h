@@ -73,7 +73,7 @@ void CloseAfter(const Win32Window& window, unsigned milliseconds);
 // Ends the message loop with `code`.
 void QuitMessageLoop(int code);
 
-// Handles the messages that are waiting, without blocking; false once WM_QUIT came.
+// Handles the messages that are waiting now, without blocking; false once WM_QUIT came.
 bool PumpMessages();
 // Runs the message loop until WM_QUIT and returns its exit code.
 int RunMessageLoop();
