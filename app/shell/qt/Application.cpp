@@ -11,7 +11,7 @@
 #include "platform/qt/MessageBoxSink.h"
 #include "platform/qt/fonts/QtFonts.h"
 #include "app/shell/qt/CommandLineInfo.h"
-#include "app/shell/qt/DocTemplate.h"
+#include "app/shell/DocTemplate.h"
 #include "app/shell/qt/Document.h"
 #include "app/shell/qt/FrameWnd.h"
 #include "app/shell/FrameworkStrings.h"

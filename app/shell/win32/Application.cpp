@@ -5,7 +5,7 @@
 #include "app/shell/Ids.h"
 #include "app/shell/RecentFiles.h"
 #include "CommandLineInfo.h"
-#include "DocTemplate.h"
+#include "app/shell/DocTemplate.h"
 #include "Document.h"
 #include "FrameWnd.h"
 #include "Text.h"

@@ -1,4 +1,4 @@
-#include "DocTemplate.h"
+#include "app/shell/DocTemplate.h"
 
 #include "platform/MessageBox.h"
 #include "app/shell/FrameworkStrings.h"
@@ -6,7 +6,6 @@
 #include "Document.h"
 #include "FrameWnd.h"
 #include "Resources.h"
-#include "Text.h"
 
 namespace shell {
 
@@ -24,15 +23,22 @@ SingleDocTemplate::~SingleDocTemplate()
     CloseAllDocuments();
 }
 
-std::wstring SingleDocTemplate::GetDocString(DocStringIndex index) const
+Text SingleDocTemplate::GetDocString(DocStringIndex index) const
 {
     if (!m_app)
         return {};
-    return StringField(m_app->GetResources().String(m_resourceId).value_or(std::wstring()), index);
+    return StringField(m_app->GetResources().String(m_resourceId).value_or(Text()), index);
 }
 
-Document* SingleDocTemplate::OpenDocumentFile(const std::wstring& path)
+void SingleDocTemplate::SetDefaultTitle(Document& document) const
 {
+    const Text name = GetDocString(docName);
+    document.SetTitle(IsEmpty(name) ? TextFromUtf8(kUntitled) : name);
+}
+
+Document* SingleDocTemplate::OpenDocumentFile(const Text& path)
+{
+    // One document at a time: this template never holds two.
     if (m_document)
         return nullptr;
 
@@ -50,20 +56,15 @@ Document* SingleDocTemplate::OpenDocumentFile(const std::wstring& path)
 
     FrameWnd* frameWnd = frame.get();
     document->SetTitleListener([frameWnd] { frameWnd->OnUpdateFrameTitle(); });
-    bool ready;
-    if (path.empty()) {
-        const std::wstring name = GetDocString(docName);
-        document->SetTitle(name.empty() ? Widen(kUntitled) : name);
-        ready = document->OnNewDocument();
-    } else {
-        ready = document->OnOpenDocument(path);
-    }
+    const bool ready = IsEmpty(path) ? (SetDefaultTitle(*document), document->OnNewDocument())
+                                     : document->OnOpenDocument(path);
     if (!ready) {
+        // The document has said why; the frame never showed.
         if (m_app && m_app->GetMainWnd() == frameWnd)
             m_app->SetMainWnd(nullptr);
         return nullptr;
     }
-    if (!path.empty())
+    if (!IsEmpty(path))
         document->SetPathName(path);
 
     m_document = std::move(document);
