@@ -1,6 +1,8 @@
 // The GL view's life cycle and its pixel-format failures against a backend that records
 // what the view asks of it and has no window system and no GL behind it: the same in every
-// build, the Windows one included. The hooks record only, so no GL call needs a context.
+// build, the Windows one included. The hooks record only, so no GL call needs a context; the
+// draw cycle, which reads GL's error state, is tested where there is GL (what GL says with
+// no context current is the platform's own matter).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -67,11 +69,7 @@ public:
         m_context.reset();
         return true;
     }
-    bool swapBuffers() override
-    {
-        m_script.log.push_back("swap");
-        return true;
-    }
+    bool swapBuffers() override { return true; }
     const Palette* selectPalette(const Palette* p, bool background) override
     {
         m_script.log.push_back(std::string(p == DefaultPalette() ? "select default palette" : "select palette") +
@@ -162,15 +160,12 @@ TEST(GLViewLifeCycle, CreationDrawingAndTeardownAskThePlatformInOrder)
         view.OnSize(SIZE_MINIMIZED, 0, 0);  // nothing: no hook, no invalidation
         view.OnSize(SIZE_RESTORED, 800, 600);
         EXPECT_DOUBLE_EQ(view.aspect(), 800.0 / 600.0);
-        view.OnDraw();
     });
     const std::vector<std::string> expected = {
         "get DC", "SelectVideoMode", "choose 16/32 single", "set 3",
         "describe 3 40",  // the palette step reads the format that was set
         "create context", "make current", "SetupGL", "release current", "--",
-        "make current", "ResizeGL 800x600", "release current", "invalidate erase",
-        // The swap comes whatever the buffering of the format.
-        "make current", "RenderGL", "swap", "release current", "--",
+        "make current", "ResizeGL 800x600", "release current", "invalidate erase", "--",
         "make current", "delete context", "select default palette foreground", "release DC"};
     EXPECT_EQ(log, expected);
     EXPECT_TRUE(boxes.boxes().empty());
@@ -201,7 +196,6 @@ TEST(GLViewLifeCycle, PixelFormatFailuresShowTheirBoxAndLeaveNoContext)
         const auto log = LifeCycle(script, [&context](Recording& view) {
             context = view.hasContext();
             view.OnSize(SIZE_RESTORED, 200, 100);  // still reaches ResizeGL
-            view.OnDraw();
         });
         ASSERT_EQ(boxes.boxes().size(), c.box ? 1u : 0u);
         if (c.box) {
@@ -216,7 +210,6 @@ TEST(GLViewLifeCycle, PixelFormatFailuresShowTheirBoxAndLeaveNoContext)
         EXPECT_EQ(has("create context"), c.box == nullptr);
         EXPECT_EQ(has("describe 1 40"), c.failSet);
         EXPECT_TRUE(has("ResizeGL 200x100"));
-        EXPECT_TRUE(has("RenderGL"));
         // The default palette goes back and the DC is released all the same.
         EXPECT_EQ(log.back(), "release DC");
         EXPECT_TRUE(has("select default palette foreground"));
