@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Resources.h"
-#include "app/shell/Dialog.h"
+#include "Dialog.h"
 
 // The About box: the program's icon, its name, the maker's notice and OK, laid out by
 // dialog resource 100.

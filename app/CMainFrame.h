@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/shell/FrameWnd.h"
-#include "app/shell/StatusBar.h"
-#include "app/shell/ToolBar.h"
+#include "FrameWnd.h"
+#include "StatusBar.h"
+#include "ToolBar.h"
 
 // The main window: the swarm view as its client, the toolbar docked at the top and the status
 // bar with its prompt pane and the Caps, Num and Scroll Lock indicators.

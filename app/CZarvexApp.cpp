@@ -2,18 +2,17 @@
 
 #include <cstdlib>
 
-#include <QCoreApplication>
-
 #include "app/CAboutDialog.h"
 #include "app/CMainFrame.h"
 #include "app/CZarvexDoc.h"
 #include "app/FirstFrameReport.h"
-#include "app/Resources.h"
-#include "app/shell/CommandLineInfo.h"
+#include "app/FrameDigestReport.h"
 #include "app/shell/DocTemplate.h"
-#include "app/shell/FrameWnd.h"
+#include "app/Resources.h"
+#include "CommandLineInfo.h"
+#include "FrameWnd.h"
 #include "app/shell/Ids.h"
-#include "app/shell/PlatformView.h"
+#include "PlatformView.h"
 #include "view/CPSOView.h"
 #include "view/Commands.h"
 
@@ -27,21 +26,23 @@ const platform::CommandEntry<CZarvexApp> kAppCommands[] = {
 
 shell::ViewClass CZarvexApp::SwarmViewClass() const
 {
-    // For start-up measurements: the view says on standard output when its first frame is
-    // drawn. Nothing else changes.
+    // For start-up measurements and tests from outside: the view says on standard output
+    // when its first frame is drawn, or what each frame shows. Nothing else changes.
+    if (std::getenv(kFrameDigestReportVariable))
+        return shell::PlatformViewClass<FrameDigestReport<CPSOView>>();
     if (std::getenv(kFirstFrameReportVariable))
         return shell::PlatformViewClass<FirstFrameReport<CPSOView>>();
     return shell::PlatformViewClass<CPSOView>();
 }
 
-CZarvexApp::CZarvexApp() : shell::Application(QString::fromLatin1(kResourceRoot)) {}
+CZarvexApp::CZarvexApp() : shell::Application(kResourceRoot) {}
 
 bool CZarvexApp::InitInstance()
 {
     shell::Application::InitInstance();
-    QCoreApplication::setApplicationVersion(QStringLiteral(ZARVEX_VERSION));
+    SetAppVersion(ZARVEX_VERSION);
 
-    SetRegistryKey(QStringLiteral("Local AppWizard-Generated Applications"));
+    SetRegistryKey("Local AppWizard-Generated Applications");
     LoadStdProfileSettings(4);
 
     AddDocTemplate(std::make_unique<shell::SingleDocTemplate>(
@@ -56,8 +57,8 @@ bool CZarvexApp::InitInstance()
     shell::FrameWnd* mainWnd = GetMainWnd();
     if (!mainWnd)
         return false;
-    mainWnd->show();
-    mainWnd->update();
+    mainWnd->ShowWindow();
+    mainWnd->UpdateWindow();
     return true;
 }
 

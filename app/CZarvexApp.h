@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/shell/Application.h"
-#include "app/shell/HostedView.h"
+#include "Application.h"
+#include "HostedView.h"
 
 // The application: it sets the program up (settings, the document template that binds the
 // empty document, the main frame and the swarm view, the command line) and answers About.

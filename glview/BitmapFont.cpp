@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "glview/CGLView.h"
-#include "glview/FontBitmaps.h"
 
 using namespace platform;
 
@@ -37,7 +36,7 @@ void CGLView::CreateBitmapFont(const std::string& faceName, int height, bool bol
         glDeleteLists(m_fontBase, m_glyphCount);
     m_fontBase = glGenLists(m_glyphCount);
     if (m_fontBase != 0 &&
-        !UseFontBitmaps(*m_dc, 0, static_cast<unsigned>(m_glyphCount - 1), m_fontBase)) {
+        !m_dc->useFontBitmaps(0, static_cast<unsigned>(m_glyphCount - 1), m_fontBase)) {
         glDeleteLists(m_fontBase, m_glyphCount);
         m_fontBase = 0;
     }

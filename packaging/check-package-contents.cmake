@@ -5,6 +5,6 @@ foreach(page zarvex zarvex-swarm zarvex-render)
   list(FILTER found INCLUDE REGEX "/man1/${page}\\.1\\.gz$")
   if(NOT found)
     message(FATAL_ERROR "the package would lack the manual page ${page}(1): install help2man "
-                        "(./scripts/bootstrap package), configure and build again")
+                        "(./scripts/bootstrap --package), configure and build again")
   endif()
 endforeach()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/Fonts.h"
 #include "platform/Palette.h"
 #include "platform/PixelFormat.h"
@@ -38,6 +40,12 @@ public:
     virtual unsigned realizePalette() = 0;  // the number of entries mapped
     virtual const Font* selectFont(const Font* font) = 0;
     virtual const Font* selectedFont() const = 0;
+
+    // Display lists from the glyphs of the selected font: list listBase + i draws the glyph
+    // of code first + i at the raster position and moves the raster position on by its
+    // advance. False, and no list compiled, when no font is selected or none of the glyphs
+    // can be had. Needs this DC's GL context to be current.
+    virtual bool useFontBitmaps(unsigned first, unsigned count, std::uint32_t listBase) = 0;
 };
 
 }  // namespace platform

@@ -16,6 +16,7 @@ inline constexpr std::uint32_t WS_CLIPCHILDREN = 0x02000000;
 inline constexpr std::uint32_t WS_CLIPSIBLINGS = 0x04000000;
 inline constexpr std::uint32_t WS_CHILD = 0x40000000;
 inline constexpr std::uint32_t WS_VISIBLE = 0x10000000;
+inline constexpr std::uint32_t WS_POPUP = 0x80000000;
 
 // The class a view gets when its creation request names none.
 inline constexpr const char* kStandardViewClass = "FrameOrView";

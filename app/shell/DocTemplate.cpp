@@ -1,11 +1,11 @@
 #include "app/shell/DocTemplate.h"
 
 #include "platform/MessageBox.h"
-#include "app/shell/Application.h"
-#include "app/shell/Document.h"
-#include "app/shell/FrameWnd.h"
 #include "app/shell/FrameworkStrings.h"
-#include "app/shell/Resources.h"
+#include "Application.h"
+#include "Document.h"
+#include "FrameWnd.h"
+#include "Resources.h"
 
 namespace shell {
 
@@ -23,20 +23,20 @@ SingleDocTemplate::~SingleDocTemplate()
     CloseAllDocuments();
 }
 
-QString SingleDocTemplate::GetDocString(DocStringIndex index) const
+Text SingleDocTemplate::GetDocString(DocStringIndex index) const
 {
     if (!m_app)
         return {};
-    return StringField(m_app->GetResources().String(m_resourceId).value_or(QString()), index);
+    return StringField(m_app->GetResources().String(m_resourceId).value_or(Text()), index);
 }
 
 void SingleDocTemplate::SetDefaultTitle(Document& document) const
 {
-    const QString name = GetDocString(docName);
-    document.SetTitle(name.isEmpty() ? QString::fromLatin1(kUntitled) : name);
+    const Text name = GetDocString(docName);
+    document.SetTitle(IsEmpty(name) ? TextFromUtf8(kUntitled) : name);
 }
 
-Document* SingleDocTemplate::OpenDocumentFile(const QString& path)
+Document* SingleDocTemplate::OpenDocumentFile(const Text& path)
 {
     // One document at a time: this template never holds two.
     if (m_document)
@@ -56,21 +56,21 @@ Document* SingleDocTemplate::OpenDocumentFile(const QString& path)
 
     FrameWnd* frameWnd = frame.get();
     document->SetTitleListener([frameWnd] { frameWnd->OnUpdateFrameTitle(); });
-    const bool ready = path.isEmpty() ? (SetDefaultTitle(*document), document->OnNewDocument())
-                                      : document->OnOpenDocument(path);
+    const bool ready = IsEmpty(path) ? (SetDefaultTitle(*document), document->OnNewDocument())
+                                     : document->OnOpenDocument(path);
     if (!ready) {
         // The document has said why; the frame never showed.
         if (m_app && m_app->GetMainWnd() == frameWnd)
             m_app->SetMainWnd(nullptr);
         return nullptr;
     }
-    if (!path.isEmpty())
+    if (!IsEmpty(path))
         document->SetPathName(path);
 
     m_document = std::move(document);
     m_frame = std::move(frame);
     m_frame->OnUpdateFrameTitle();
-    m_frame->show();
+    m_frame->ShowWindow();
     return m_document.get();
 }
 

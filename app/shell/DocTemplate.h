@@ -3,12 +3,13 @@
 #include <functional>
 #include <memory>
 
-#include <QString>
-
-#include "app/shell/HostedView.h"
+// The toolkit's own, found on the include path its build gives: its text type and its views.
+#include "ShellText.h"
+#include "HostedView.h"
 
 // A single-document template: it binds a document class, a frame class and a view class to
-// one resource id, and makes the one document with its frame and view.
+// one resource id, and makes the one document with its frame and view. One source for every
+// toolkit: its names and paths are the toolkit's Text.
 namespace shell {
 
 class Application;
@@ -31,10 +32,10 @@ public:
 
     // A new document (path empty) or one opened from the file, with its frame and view,
     // the frame shown. Null after a failure, which has been reported to the user.
-    Document* OpenDocumentFile(const QString& path);
+    Document* OpenDocumentFile(const Text& path);
     void CloseAllDocuments();
 
-    QString GetDocString(DocStringIndex index) const;
+    Text GetDocString(DocStringIndex index) const;
     Document* GetDocument() const { return m_document.get(); }
     FrameWnd* GetFrame() const { return m_frame.get(); }
     unsigned ResourceId() const { return m_resourceId; }

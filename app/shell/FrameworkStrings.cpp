@@ -1,27 +1,42 @@
 #include "app/shell/FrameworkStrings.h"
 
-#include <QDir>
-
 namespace shell {
 
-QString FileErrorMessage(const QString& path, const QString& detail, bool saving)
+namespace {
+
+std::string_view Trimmed(std::string_view text)
 {
-    const QString name = QDir::toNativeSeparators(path);
-    QString text = saving ? QStringLiteral("Cannot save %1.").arg(name)
-                          : QStringLiteral("Cannot open %1.").arg(name);
-    QString reason = detail.trimmed();
-    if (reason.isEmpty())
-        reason = QStringLiteral("An unexpected error occurred");
-    reason[0] = reason[0].toUpper();
-    if (!reason.endsWith(QLatin1Char('.')))
-        reason += QLatin1Char('.');
-    return text + QLatin1Char('\n') + reason;
+    const char* const space = " \t\n\v\f\r";
+    const auto first = text.find_first_not_of(space);
+    if (first == text.npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(space) - first + 1);
 }
 
-QString ReplaceFileQuestion(const QString& path)
+}  // namespace
+
+std::string FileErrorMessage(std::string_view path, std::string_view detail, bool saving)
 {
-    return QStringLiteral("%1 already exists and is not empty.\nDo you want to replace it?")
-        .arg(QDir::toNativeSeparators(path));
+    std::string text = saving ? "Cannot save " : "Cannot open ";
+    text.append(path).append(".\n");
+    std::string reason(Trimmed(detail));
+    if (reason.empty())
+        reason = "An unexpected error occurred";
+    if (reason[0] >= 'a' && reason[0] <= 'z')
+        reason[0] = static_cast<char>(reason[0] - 'a' + 'A');
+    if (reason.back() != '.')
+        reason += '.';
+    return text + reason;
+}
+
+std::string ReplaceFileQuestion(std::string_view path)
+{
+    return std::string(path) + " already exists and is not empty.\nDo you want to replace it?";
+}
+
+std::string MissingFolderMessage(std::string_view folder)
+{
+    return std::string(folder) + "\nThe folder does not exist.";
 }
 
 }  // namespace shell

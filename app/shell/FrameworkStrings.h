@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QString>
+#include <string>
+#include <string_view>
 
-// The framework's own texts: what it calls a document without a name, and how it reports
-// the failures it handles for every program.
+// The framework's own texts, in UTF-8: what it calls a document without a name, and how it
+// reports the failures it handles for every program.
 namespace shell {
 
 inline const char* const kUntitled = "Untitled";
@@ -11,11 +12,14 @@ inline const char* const kSaveAsTitle = "Save As";
 // Every file, with or without an extension.
 inline const char* const kAllFilesFilter = "All Files (*)";
 inline const char* const kFailedToCreateDocument = "Failed to create empty document.";
+inline const char* const kIncompleteWrite = "Not all of the document could be written";
 
-// Why a document file could not be opened (saving false) or saved (saving true); detail is
-// the system's reason, as the file device reports it.
-QString FileErrorMessage(const QString& path, const QString& detail, bool saving);
+// Why a document file could not be opened (saving false) or saved (saving true); `path` as
+// the system writes names, `detail` the system's reason.
+std::string FileErrorMessage(std::string_view path, std::string_view detail, bool saving);
 // Asked before a save replaces a file that holds something.
-QString ReplaceFileQuestion(const QString& path);
+std::string ReplaceFileQuestion(std::string_view path);
+// A name is refused where its folder does not exist.
+std::string MissingFolderMessage(std::string_view folder);
 
 }  // namespace shell

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/GlyphLists.h"
 #include "platform/headless/EglDisplay.h"
 
 namespace platform::headless {
@@ -234,5 +235,9 @@ const Font* HeadlessDeviceContext::selectFont(const Font* font)
     return m_surface->selectFont(font);
 }
 const Font* HeadlessDeviceContext::selectedFont() const { return m_surface->selectedFont(); }
+bool HeadlessDeviceContext::useFontBitmaps(unsigned first, unsigned count, std::uint32_t listBase)
+{
+    return BuildGlyphLists(m_surface->selectedFont(), first, count, listBase);
+}
 
 }  // namespace platform::headless

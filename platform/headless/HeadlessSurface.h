@@ -101,6 +101,7 @@ public:
     unsigned realizePalette() override;
     const Font* selectFont(const Font* font) override;
     const Font* selectedFont() const override;
+    bool useFontBitmaps(unsigned first, unsigned count, std::uint32_t listBase) override;
 
 private:
     std::shared_ptr<HeadlessSurface> m_surface;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/GlyphLists.h"
 #include "platform/qt/PixelFormats.h"
 
 namespace platform::qt {
@@ -215,6 +216,11 @@ public:
     {
         const auto s = m_surface.lock();
         return s ? s->selectedFont() : nullptr;
+    }
+    bool useFontBitmaps(unsigned first, unsigned count, std::uint32_t listBase) override
+    {
+        const auto s = m_surface.lock();
+        return s && BuildGlyphLists(s->selectedFont(), first, count, listBase);
     }
 
 private:

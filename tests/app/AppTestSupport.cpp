@@ -16,7 +16,7 @@
 #include <QWidget>
 
 #include "app/Resources.h"
-#include "app/shell/FrameWnd.h"
+#include "app/shell/qt/FrameWnd.h"
 
 namespace apptest {
 

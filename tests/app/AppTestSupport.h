@@ -11,8 +11,8 @@
 #include <QTemporaryDir>
 
 #include "app/CZarvexApp.h"
-#include "app/shell/Application.h"
-#include "app/shell/HostedView.h"
+#include "app/shell/qt/Application.h"
+#include "app/shell/qt/HostedView.h"
 #include "platform/MessageBox.h"
 
 class QTimer;

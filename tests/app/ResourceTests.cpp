@@ -12,9 +12,9 @@
 #include <gtest/gtest.h>
 
 #include "app/Resources.h"
-#include "app/shell/Dialog.h"
-#include "app/shell/Resources.h"
-#include "app/shell/ToolBarResource.h"
+#include "app/shell/qt/Dialog.h"
+#include "app/shell/qt/Resources.h"
+#include "app/shell/qt/ToolBarResource.h"
 
 namespace {
 

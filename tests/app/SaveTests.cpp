@@ -14,7 +14,7 @@
 #include <QTemporaryDir>
 
 #include "ProgramFixture.h"
-#include "app/shell/Document.h"
+#include "app/shell/qt/Document.h"
 #include "app/shell/Ids.h"
 #include "platform/qt/MessageBoxSink.h"
 

@@ -15,10 +15,10 @@
 
 #include "AppTestSupport.h"
 #include "app/Resources.h"
-#include "app/shell/CommandLineInfo.h"
+#include "app/shell/qt/CommandLineInfo.h"
 #include "app/shell/CommandRoute.h"
-#include "app/shell/PixelIcon.h"
-#include "app/shell/RecentFileList.h"
+#include "app/shell/qt/PixelIcon.h"
+#include "app/shell/qt/RecentFileList.h"
 
 namespace {
 

@@ -1,7 +1,5 @@
 #include "tools/common/SwarmShapeOptions.h"
 
-#include <unistd.h>
-
 #include "tools/common/OptionValues.h"
 #include "tools/common/ToolCommandLine.h"
 
@@ -39,13 +37,4 @@ std::optional<std::string> SwarmShapeProblem(const SwarmShape& shape, std::uint6
     return std::to_string(shape.particles) + " particles and " + std::to_string(shape.targets) +
            " targets need about " + std::to_string(needed >> 20) + " MiB, more than the " +
            std::to_string(memoryBudget >> 20) + " MiB of memory available";
-}
-
-std::uint64_t PhysicalMemory()
-{
-    const long pages = sysconf(_SC_PHYS_PAGES);
-    const long pageSize = sysconf(_SC_PAGE_SIZE);
-    if (pages <= 0 || pageSize <= 0)
-        return UINT64_MAX;  // unknown: let the allocator be the judge
-    return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
 }

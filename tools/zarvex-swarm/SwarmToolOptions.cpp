@@ -1,7 +1,7 @@
 #include "tools/zarvex-swarm/SwarmToolOptions.h"
 
-#include "tools/common/OutputPath.h"
 #include "tools/common/ToolCommandLine.h"
+#include "tools/zarvex-swarm/CostChartOption.h"
 
 SwarmToolCommand ParseSwarmToolArguments(const std::vector<std::string_view>& args,
                                          std::uint64_t memoryBudget)
@@ -24,7 +24,7 @@ SwarmToolCommand ParseSwarmToolArguments(const std::vector<std::string_view>& ar
     });
     commandLine.addFlag("--with-particles", options.withParticles);
     commandLine.addOption("--plot", [&options](const std::string& text) {
-        options.plot = ParseOutputPath("--plot", text, {".png", ".svg"});
+        options.plot = ParsePlotPath(text);
     });
     bool sizeGiven = false;
     commandLine.addOption("--size", [&options, &sizeGiven](const std::string& text) {
@@ -81,13 +81,7 @@ std::string SwarmToolHelp()
            "  --with-particles     with jsonl: each Step's line also holds its particles,\n"
            "                       \"particles\": [{\"x\", \"y\", \"z\", \"fitness\",\n"
            "                       \"bestFitness\"}, ...]\n"
-           "  --plot FILE          after the run, draw the cost history into FILE (.png or\n"
-           "                       .svg): the guide's cost and the best cost per\n"
-           "                       iteration, on a log scale when they span more than two\n"
-           "                       decades; infinite costs, and a best cost not measured\n"
-           "                       yet, are left out\n"
-           "  --size WxH           the chart's size in pixels (default 800x500, at most 8192\n"
-           "                       a side)\n"
+           + CostChartOptionsHelp() +
            "  --particles P        number of particles (default 200)\n"
            "  --targets T          number of targets (default 30)\n"
            "  --space S            edge length of the search cube, a finite number above 0\n"

@@ -7,12 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include <QApplication>
-
 #include "swarm/Swarm.h"
 #include "tools/common/ExitStatus.h"
-#include "tools/common/OutputFile.h"
-#include "tools/zarvex-swarm/CostChart.h"
+#include "tools/zarvex-swarm/CostChartOption.h"
 #include "tools/zarvex-swarm/CostHistory.h"
 #include "tools/zarvex-swarm/SwarmToolOptions.h"
 #include "tools/zarvex-swarm/SwarmTrace.h"
@@ -22,30 +19,6 @@ namespace {
 int WriteFailed()
 {
     std::cerr << "zarvex-swarm: could not write to standard output\n";
-    return kExitFailed;
-}
-
-int WriteCostChart(char* program, const CostHistory& history,
-                   const SwarmToolOptions& options)
-{
-    // Qt starts only here, for the chart, and on its offscreen platform: the tool needs no
-    // display, and a run without a chart never starts Qt at all.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Qt's notes on its surroundings (no runtime folder, say) are not the tool's to print: its
-    // errors are one line each, and a chart that cannot be drawn or written shows in the result.
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
-        if (type == QtCriticalMsg || type == QtFatalMsg)
-            std::cerr << "zarvex-swarm: " << OneLine(message.toStdString()) << '\n';
-    });
-    static char fallbackName[] = "zarvex-swarm";
-    int qtArgc = 1;
-    char* qtArgv[] = {program ? program : fallbackName, nullptr};
-    QApplication application(qtArgc, qtArgv);
-    const std::string error = SaveCostChart(
-        history, CostChartTitle(options, options.iterations), options.plotSize, options.plot);
-    if (error.empty())
-        return 0;
-    std::cerr << "zarvex-swarm: " << OneLine(error) << '\n';
     return kExitFailed;
 }
 
@@ -72,7 +45,7 @@ int main(int argc, char** argv)
     std::ios::sync_with_stdio(false);
     const SwarmToolOptions& options = command.options;
     // A chart that could never be written fails now, not after the run and its trace.
-    if (std::string error; !options.plot.empty() && !OutputFile::Check(options.plot, error)) {
+    if (std::string error; !options.plot.empty() && !CheckCostChartFile(options.plot, error)) {
         std::cerr << "zarvex-swarm: " << error << '\n';
         return kExitFailed;
     }

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <GL/gl.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+// Set in the environment, this makes the program print one line on standard output for each
+// frame its view draws: the frame's number, its size and a digest of its pixels, read back
+// from the buffer just drawn. A test that drives the program from outside sees by it whether the
+// picture moves, where screenshots cannot see a GL window (a GL child window under Wine).
+inline constexpr const char* kFrameDigestReportVariable = "ZARVEX_REPORT_FRAME_DIGESTS";
+
+template <class V>
+class FrameDigestReport : public V {
+protected:
+    void RenderGL() override
+    {
+        V::RenderGL();
+        GLint viewport[4] = {};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        if (viewport[2] <= 0 || viewport[3] <= 0)
+            return;
+        m_pixels.resize(static_cast<std::size_t>(viewport[2]) * viewport[3] * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(viewport[0], viewport[1], viewport[2], viewport[3], GL_RGBA, GL_UNSIGNED_BYTE,
+                     m_pixels.data());
+        std::uint64_t digest = 0xcbf29ce484222325ull;  // FNV-1a
+        for (unsigned char byte : m_pixels)
+            digest = (digest ^ byte) * 0x100000001b3ull;
+        std::printf("frame %lu %dx%d %016llx\n", ++m_frames, viewport[2], viewport[3],
+                    static_cast<unsigned long long>(digest));
+        std::fflush(stdout);
+    }
+
+private:
+    std::vector<unsigned char> m_pixels;
+    unsigned long m_frames = 0;
+};

@@ -1,0 +1,206 @@
+#include "app/shell/qt/Document.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/MessageBox.h"
+#include "app/shell/qt/Application.h"
+#include "app/shell/FrameworkStrings.h"
+#include "app/shell/Ids.h"
+
+namespace shell {
+
+namespace {
+
+const platform::CommandEntry<Document> kDocumentCommands[] = {
+    {ID_FILE_SAVE, &Document::OnFileSave},
+    {ID_FILE_SAVE_AS, &Document::OnFileSaveAs},
+};
+
+// A file's name as the system writes it, for messages.
+std::string DisplayName(const QString& path)
+{
+    return QDir::toNativeSeparators(path).toStdString();
+}
+
+// Why a file of this kind cannot be a document, or null for a regular file.
+const char* NotARegularFile(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return nullptr;
+    if (S_ISDIR(mode))
+        return "File to open is a directory";
+    if (S_ISFIFO(mode))
+        return "File to open is a named pipe";
+    if (S_ISSOCK(mode))
+        return "File to open is a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "File to open is a device";
+    return "File to open is not a regular file";
+}
+
+// Opens a regular file for reading. Anything else is refused before it is opened: opening a
+// named pipe waits for a writer that may never come, and opening a device can act on it.
+// The descriptor is opened without waiting and checked again, in case the name was
+// changed in between. False with the reason when refused or failed.
+bool OpenRegularFile(QFile& file, const QString& path, QString& reason)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (::stat(name.constData(), &info) == 0) {
+        if (const char* why = NotARegularFile(info.st_mode)) {
+            reason = QString::fromLatin1(why);
+            return false;
+        }
+    }
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        reason = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    const char* refused = ::fstat(fd, &info) == 0 ? NotARegularFile(info.st_mode)
+                                                  : "File to open cannot be examined";
+    if (refused || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        reason = refused ? QString::fromLatin1(refused) : file.errorString();
+        ::close(fd);
+        return false;
+    }
+    // Reading a regular file never waits anyway; the flag goes so that nothing else sees it.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return true;
+}
+
+}  // namespace
+
+bool Archive::Write(const QByteArray& data)
+{
+    if (m_failed)
+        return false;
+    m_failed = m_device.write(data) != data.size();
+    return !m_failed;
+}
+
+bool Document::OnNewDocument()
+{
+    m_pathName.clear();
+    return true;
+}
+
+bool Document::OnOpenDocument(const QString& path)
+{
+    QFile file;
+    QString reason;
+    if (!OpenRegularFile(file, path, reason)) {
+        platform::ShowMessageBox(FileErrorMessage(DisplayName(path), reason.toStdString(), false),
+                                 platform::MessageIcon::Exclamation);
+        return false;
+    }
+    Archive archive(file, false);
+    Serialize(archive);
+    return true;
+}
+
+bool Document::OnSaveDocument(const QString& path)
+{
+    // QSaveFile writes a temporary file beside the target and renames it over the target
+    // only once everything is written. Unbuffered, so that a write that falls short shows at
+    // once: QSaveFile itself lets a short write through and would commit a truncated file.
+    QSaveFile file(path);
+    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    QString reason;
+    if (ok) {
+        Archive archive(file, true);
+        Serialize(archive);
+        if (archive.Failed()) {
+            reason = QString::fromLatin1(kIncompleteWrite);
+            file.cancelWriting();
+        }
+        ok = file.commit();
+    }
+    if (!ok) {
+        if (reason.isEmpty())
+            reason = file.errorString();
+        platform::ShowMessageBox(FileErrorMessage(DisplayName(path), reason.toStdString(), true),
+                                 platform::MessageIcon::Exclamation);
+        return false;
+    }
+    return true;
+}
+
+void Document::Serialize(Archive&) {}
+
+bool Document::OnCmdMsg(unsigned id, platform::CommandState* state)
+{
+    return platform::DispatchCommand(*this, kDocumentCommands, id, state);
+}
+
+void Document::OnFileSave()
+{
+    DoFileSave();
+}
+
+void Document::OnFileSaveAs()
+{
+    DoSave(QString());
+}
+
+bool Document::DoSave(const QString& path, bool replace)
+{
+    QString name = path;
+    if (name.isEmpty()) {
+        if (!m_app)
+            return false;
+        const QString proposed = m_pathName.isEmpty() ? m_title : m_pathName;
+        const std::optional<QString> chosen = m_app->DoPromptFileName(proposed);
+        if (!chosen)
+            return false;
+        name = *chosen;
+    }
+    if (!OnSaveDocument(name))
+        return false;
+    if (replace)
+        SetPathName(name);
+    return true;
+}
+
+bool Document::DoFileSave()
+{
+    const QFileInfo file(m_pathName);
+    if (m_pathName.isEmpty() || !file.isFile() || !file.isWritable())
+        return DoSave(QString());
+    // A save replaces whatever the file holds. An empty file loses nothing; anything else
+    // (a file named on the command line is never read, and the program's own files are
+    // empty) goes only when the user says so.
+    if (file.size() > 0 &&
+        platform::ShowMessageBox(ReplaceFileQuestion(DisplayName(m_pathName)),
+                                 platform::MessageIcon::Exclamation,
+                                 platform::MessageButtons::YesNo) != platform::IDYES)
+        return false;
+    return DoSave(m_pathName);
+}
+
+void Document::SetTitle(const QString& title)
+{
+    m_title = title;
+    if (m_titleListener)
+        m_titleListener();
+}
+
+void Document::SetPathName(const QString& path, bool addToRecentFiles)
+{
+    m_pathName = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    SetTitle(QFileInfo(m_pathName).fileName());
+    if (addToRecentFiles && m_app)
+        m_app->AddToRecentFileList(m_pathName);
+}
+
+}  // namespace shell

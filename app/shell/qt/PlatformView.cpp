@@ -1,0 +1,46 @@
+#include "app/shell/qt/PlatformView.h"
+
+#include <QPointer>
+
+#include "platform/MessageBox.h"
+#include "platform/WindowClass.h"
+#include "platform/qt/ViewWidget.h"
+
+namespace shell {
+
+namespace {
+
+class PlatformHostedView : public HostedView {
+public:
+    PlatformHostedView(platform::View& view, QWidget* widget) : m_view(view), m_widget(widget) {}
+    // The widget owns the view: deleting it ends the view's window, then the view.
+    ~PlatformHostedView() override { delete m_widget.data(); }
+
+    platform::CommandTarget& Target() override { return m_view; }
+    QWidget* Widget() override { return m_widget.data(); }
+
+private:
+    platform::View& m_view;
+    QPointer<QWidget> m_widget;
+};
+
+}  // namespace
+
+std::unique_ptr<HostedView> HostPlatformView(std::unique_ptr<platform::View> view, QWidget* parent)
+{
+    platform::View& target = *view;
+    QWidget* widget = nullptr;
+    try {
+        widget = platform::qt::CreateViewWidget(std::move(view), parent);
+    } catch (const platform::ResourceException& e) {
+        // A window class that cannot be registered ends the window's creation, as a failed
+        // OnCreate does, after saying why.
+        platform::ShowMessageBox(e.what(), platform::MessageIcon::Exclamation);
+        return nullptr;
+    }
+    if (!widget)
+        return nullptr;
+    return std::make_unique<PlatformHostedView>(target, widget);
+}
+
+}  // namespace shell

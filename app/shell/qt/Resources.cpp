@@ -1,0 +1,53 @@
+#include "app/shell/qt/Resources.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "app/shell/StringField.h"
+
+namespace shell {
+
+Resources::Resources(QString root) : m_root(std::move(root))
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(Load(QStringLiteral("strings.json")));
+    const QJsonObject table = doc.object();
+    for (auto it = table.begin(); it != table.end(); ++it) {
+        bool ok = false;
+        const unsigned id = it.key().toUInt(&ok);
+        if (ok && it.value().isString())
+            m_strings[id] = it.value().toString();
+    }
+}
+
+std::optional<QString> Resources::String(unsigned id) const
+{
+    const auto it = m_strings.find(id);
+    if (it == m_strings.end())
+        return std::nullopt;
+    return it->second;
+}
+
+QString Resources::Path(const QString& name) const
+{
+    return m_root + QLatin1Char('/') + name;
+}
+
+QByteArray Resources::Load(const QString& name) const
+{
+    if (m_root.isEmpty())
+        return {};
+    QFile file(Path(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+QString StringField(const QString& text, int index)
+{
+    const std::u16string_view field = StringField(
+        std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), text.size()), index);
+    return QString::fromUtf16(field.data(), static_cast<qsizetype>(field.size()));
+}
+
+}  // namespace shell

@@ -1,0 +1,221 @@
+#include "Document.h"
+
+#include <optional>
+
+#include "platform/MessageBox.h"
+#include "app/shell/FrameworkStrings.h"
+#include "app/shell/Ids.h"
+#include "Application.h"
+#include "Text.h"
+#include "platform/win32/WinApi.h"
+
+namespace shell {
+
+namespace {
+
+const platform::CommandEntry<Document> kDocumentCommands[] = {
+    {ID_FILE_SAVE, &Document::OnFileSave},
+    {ID_FILE_SAVE_AS, &Document::OnFileSaveAs},
+};
+
+// The system's words for an error code, in UTF-8.
+std::string SystemReason(DWORD code)
+{
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
+    std::string reason = length && text ? Narrow(std::wstring_view(text, length)) : std::string();
+    if (text)
+        LocalFree(text);
+    return reason;
+}
+
+std::wstring FullPath(const std::wstring& path)
+{
+    const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (size == 0)
+        return path;
+    std::wstring full(size, L'\0');
+    const DWORD written = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+    if (written == 0 || written >= size)
+        return path;
+    full.resize(written);
+    return full;
+}
+
+std::wstring FileName(const std::wstring& path)
+{
+    const auto slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+void Report(const std::wstring& path, const std::string& reason, bool saving)
+{
+    platform::ShowMessageBox(FileErrorMessage(Narrow(path), reason, saving),
+                             platform::MessageIcon::Exclamation);
+}
+
+}  // namespace
+
+bool Archive::Write(std::string_view data)
+{
+    if (m_failed)
+        return false;
+    DWORD written = 0;
+    m_failed = !WriteFile(static_cast<HANDLE>(m_file), data.data(), static_cast<DWORD>(data.size()),
+                          &written, nullptr) ||
+               written != data.size();
+    return !m_failed;
+}
+
+bool Document::OnNewDocument()
+{
+    m_pathName.clear();
+    return true;
+}
+
+bool Document::OnOpenDocument(const std::wstring& path)
+{
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        Report(path, "File to open is a directory", false);
+        return false;
+    }
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        Report(path, SystemReason(GetLastError()), false);
+        return false;
+    }
+    // A pipe or a device (CON, NUL, a serial port) is no document: reading one can wait for
+    // ever or act on the device.
+    const DWORD type = GetFileType(file);
+    if (type != FILE_TYPE_DISK) {
+        CloseHandle(file);
+        Report(path,
+               type == FILE_TYPE_PIPE   ? "File to open is a named pipe"
+               : type == FILE_TYPE_CHAR ? "File to open is a device"
+                                        : "File to open is not a regular file",
+               false);
+        return false;
+    }
+    Archive archive(file, false);
+    Serialize(archive);
+    CloseHandle(file);
+    return true;
+}
+
+bool Document::OnSaveDocument(const std::wstring& path)
+{
+    const std::wstring target = FullPath(path);
+    // Beside the target, so that the last step is a rename within one volume.
+    const std::wstring temporary =
+        target + L"." + std::to_wstring(GetCurrentProcessId()) + L".zarvex-save";
+    std::string reason;
+    HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        reason = SystemReason(GetLastError());
+    } else {
+        Archive archive(file, true);
+        Serialize(archive);
+        bool ok = !archive.Failed();
+        if (!ok)
+            reason = kIncompleteWrite;
+        if (ok && !FlushFileBuffers(file)) {
+            ok = false;
+            reason = SystemReason(GetLastError());
+        }
+        CloseHandle(file);
+        if (ok) {
+            // ReplaceFileW keeps the old file's attributes and security; it needs a file to
+            // replace, and a new name takes MoveFileExW.
+            const bool exists = GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES;
+            ok = (exists && ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
+                                         REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) ||
+                 MoveFileExW(temporary.c_str(), target.c_str(),
+                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+            if (!ok)
+                reason = SystemReason(GetLastError());
+        }
+        if (!ok)
+            DeleteFileW(temporary.c_str());
+        else
+            return true;
+    }
+    Report(target, reason, true);
+    return false;
+}
+
+void Document::Serialize(Archive&) {}
+
+bool Document::OnCmdMsg(unsigned id, platform::CommandState* state)
+{
+    return platform::DispatchCommand(*this, kDocumentCommands, id, state);
+}
+
+void Document::OnFileSave()
+{
+    DoFileSave();
+}
+
+void Document::OnFileSaveAs()
+{
+    DoSave(std::wstring());
+}
+
+bool Document::DoSave(const std::wstring& path, bool replace)
+{
+    std::wstring name = path;
+    if (name.empty()) {
+        if (!m_app)
+            return false;
+        const std::optional<std::wstring> chosen =
+            m_app->DoPromptFileName(m_pathName.empty() ? m_title : m_pathName);
+        if (!chosen)
+            return false;
+        name = *chosen;
+    }
+    if (!OnSaveDocument(name))
+        return false;
+    if (replace)
+        SetPathName(name);
+    return true;
+}
+
+bool Document::DoFileSave()
+{
+    WIN32_FILE_ATTRIBUTE_DATA info{};
+    if (m_pathName.empty() ||
+        !GetFileAttributesExW(m_pathName.c_str(), GetFileExInfoStandard, &info) ||
+        (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))
+        return DoSave(std::wstring());
+    // A save replaces whatever the file holds. An empty file loses nothing; anything else
+    // goes only when the user says so.
+    const bool holdsSomething = info.nFileSizeHigh != 0 || info.nFileSizeLow != 0;
+    if (holdsSomething &&
+        platform::ShowMessageBox(ReplaceFileQuestion(Narrow(m_pathName)),
+                                 platform::MessageIcon::Exclamation,
+                                 platform::MessageButtons::YesNo) != IDYES)
+        return false;
+    return DoSave(m_pathName);
+}
+
+void Document::SetTitle(const std::wstring& title)
+{
+    m_title = title;
+    if (m_titleListener)
+        m_titleListener();
+}
+
+void Document::SetPathName(const std::wstring& path, bool addToRecentFiles)
+{
+    m_pathName = FullPath(path);
+    SetTitle(FileName(m_pathName));
+    if (addToRecentFiles && m_app)
+        m_app->AddToRecentFileList(m_pathName);
+}
+
+}  // namespace shell

@@ -1,0 +1,50 @@
+#include "PlatformView.h"
+
+#include "platform/MessageBox.h"
+#include "platform/WindowClass.h"
+#include "platform/win32/Win32Window.h"
+
+namespace shell {
+
+namespace {
+
+class PlatformHostedView : public HostedView {
+public:
+    explicit PlatformHostedView(std::unique_ptr<platform::View> view)
+        : m_view(std::move(view)), m_window(std::make_unique<platform::win32::Win32Window>(*m_view))
+    {
+    }
+    // The window goes first: the view hears OnDestroy while it still exists.
+    ~PlatformHostedView() override { m_window.reset(); }
+
+    bool Create(HWND__* parent)
+    {
+        platform::CreateStruct request;
+        return m_window->create(request, parent, std::string());
+    }
+    platform::CommandTarget& Target() override { return *m_view; }
+    HWND__* Window() override { return m_window->handle(); }
+
+private:
+    std::unique_ptr<platform::View> m_view;
+    std::unique_ptr<platform::win32::Win32Window> m_window;
+};
+
+}  // namespace
+
+std::unique_ptr<HostedView> HostPlatformView(std::unique_ptr<platform::View> view, HWND__* parent)
+{
+    auto hosted = std::make_unique<PlatformHostedView>(std::move(view));
+    try {
+        if (!hosted->Create(parent))
+            return nullptr;
+    } catch (const platform::ResourceException& e) {
+        // A window class that cannot be registered ends the window's creation, as a failed
+        // OnCreate does, after saying why.
+        platform::ShowMessageBox(e.what(), platform::MessageIcon::Exclamation);
+        return nullptr;
+    }
+    return hosted;
+}
+
+}  // namespace shell

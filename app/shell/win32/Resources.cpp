@@ -1,0 +1,23 @@
+#include "Resources.h"
+
+#include "app/shell/StringField.h"
+#include "platform/win32/WinApi.h"
+
+namespace shell {
+
+std::optional<std::wstring> Resources::String(unsigned id) const
+{
+    // With no buffer, LoadStringW hands out the string in the resource section itself.
+    const wchar_t* text = nullptr;
+    const int length = LoadStringW(GetModuleHandleW(nullptr), id, reinterpret_cast<LPWSTR>(&text), 0);
+    if (length <= 0 || !text)
+        return std::nullopt;
+    return std::wstring(text, static_cast<std::size_t>(length));
+}
+
+std::wstring StringField(std::wstring_view text, int index)
+{
+    return std::wstring(shell::StringField<wchar_t>(text, index));
+}
+
+}  // namespace shell

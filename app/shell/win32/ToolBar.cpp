@@ -1,0 +1,169 @@
+#include "ToolBar.h"
+
+#include <cstring>
+
+#include "app/shell/BarStyles.h"
+#include "FrameWnd.h"
+#include "platform/win32/WinApi.h"
+
+#include <commctrl.h>
+
+namespace shell {
+
+namespace {
+
+constexpr unsigned kToolBarType = 241;  // the resource type of toolbars
+constexpr int kButtonMargin = 7;        // a button is this much wider and higher than its image
+
+// The classic button colours in the bitmap, and the system colours that replace them.
+constexpr struct {
+    COLORREF classic;
+    int system;
+} kButtonColours[] = {
+    {RGB(0x00, 0x00, 0x00), COLOR_BTNTEXT},
+    {RGB(0x80, 0x80, 0x80), COLOR_BTNSHADOW},
+    {RGB(0xC0, 0xC0, 0xC0), COLOR_BTNFACE},
+    {RGB(0xFF, 0xFF, 0xFF), COLOR_BTNHIGHLIGHT},
+};
+
+const void* LockResourceData(unsigned id, LPCWSTR type, DWORD* size)
+{
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(id), type);
+    if (!found)
+        return nullptr;
+    HGLOBAL loaded = LoadResource(instance, found);
+    *size = SizeofResource(instance, found);
+    return loaded ? LockResource(loaded) : nullptr;
+}
+
+// The bitmap resource with its palette's four button colours made the system's, as a
+// device-dependent bitmap; null when it is missing, not a palette bitmap, or narrower than
+// `minWidth` or lower than `minHeight`.
+HBITMAP LoadButtonBitmap(unsigned id, int minWidth, int minHeight)
+{
+    DWORD size = 0;
+    const auto* data = static_cast<const BYTE*>(LockResourceData(id, MAKEINTRESOURCEW(2), &size));  // RT_BITMAP
+    if (!data || size < sizeof(BITMAPINFOHEADER))
+        return nullptr;
+    BITMAPINFOHEADER header;
+    std::memcpy(&header, data, sizeof(header));
+    if (header.biSize < sizeof(header) || header.biBitCount > 8 || header.biWidth < minWidth ||
+        std::abs(header.biHeight) < minHeight)
+        return nullptr;
+    const DWORD colours = header.biClrUsed ? header.biClrUsed : 1u << header.biBitCount;
+    const DWORD infoSize = header.biSize + colours * sizeof(RGBQUAD);
+    if (size < infoSize)
+        return nullptr;
+    std::vector<BYTE> info(data, data + infoSize);
+    auto* table = reinterpret_cast<RGBQUAD*>(info.data() + header.biSize);
+    for (DWORD i = 0; i < colours; ++i) {
+        const COLORREF colour = RGB(table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue);
+        for (const auto& mapping : kButtonColours) {
+            if (colour == mapping.classic) {
+                const COLORREF system = GetSysColor(mapping.system);
+                table[i].rgbRed = GetRValue(system);
+                table[i].rgbGreen = GetGValue(system);
+                table[i].rgbBlue = GetBValue(system);
+            }
+        }
+    }
+    HDC screen = GetDC(nullptr);
+    HBITMAP bitmap = CreateDIBitmap(screen, &header, CBM_INIT, data + infoSize,
+                                    reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    return bitmap;
+}
+
+}  // namespace
+
+ToolBar::~ToolBar()
+{
+    if (m_hwnd && IsWindow(m_hwnd))
+        DestroyWindow(m_hwnd);
+    if (m_bitmap)
+        DeleteObject(m_bitmap);
+}
+
+bool ToolBar::CreateEx(FrameWnd* parent, std::uint32_t ctrlStyle, std::uint32_t style, unsigned id)
+{
+    if (!parent || !parent->Handle())
+        return false;
+    m_style = style;
+    DWORD windowStyle = WS_CHILD | CCS_TOP | (ctrlStyle & TBSTYLE_FLAT);
+    if (style & WS_VISIBLE)
+        windowStyle |= WS_VISIBLE;
+    if (style & CBRS_TOOLTIPS)
+        windowStyle |= TBSTYLE_TOOLTIPS;
+    m_hwnd = CreateWindowExW(0, TOOLBARCLASSNAMEW, nullptr, windowStyle, 0, 0, 0, 0, parent->Handle(),
+                             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),
+                             GetModuleHandleW(nullptr), nullptr);
+    if (!m_hwnd)
+        return false;
+    SendMessageW(m_hwnd, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+    parent->AddControlBar(id, m_hwnd, this);
+    return true;
+}
+
+bool ToolBar::LoadToolBar(unsigned resourceId)
+{
+    if (!m_hwnd)
+        return false;
+    // Little-endian 16-bit words: version 1, image width and height, item count, the items.
+    DWORD size = 0;
+    const auto* words = static_cast<const WORD*>(LockResourceData(resourceId, MAKEINTRESOURCEW(kToolBarType), &size));
+    if (!words || size < 4 * sizeof(WORD) || words[0] != 1 || words[1] == 0 || words[2] == 0 ||
+        size < (4u + words[3]) * sizeof(WORD))
+        return false;
+    const int width = words[1], height = words[2], count = words[3];
+    std::vector<unsigned> items(words + 4, words + 4 + count);
+    int images = 0;
+    for (unsigned item : items)
+        images += item != ID_SEPARATOR;
+
+    HBITMAP bitmap = LoadButtonBitmap(resourceId, width * images, height);
+    if (!bitmap)
+        return false;
+    SendMessageW(m_hwnd, TB_SETBITMAPSIZE, 0, MAKELPARAM(width, height));
+    SendMessageW(m_hwnd, TB_SETBUTTONSIZE, 0, MAKELPARAM(width + kButtonMargin, height + kButtonMargin));
+    TBADDBITMAP add{nullptr, reinterpret_cast<UINT_PTR>(bitmap)};
+    if (SendMessageW(m_hwnd, TB_ADDBITMAP, images, reinterpret_cast<LPARAM>(&add)) == -1) {
+        DeleteObject(bitmap);
+        return false;
+    }
+    m_bitmap = bitmap;
+
+    std::vector<TBBUTTON> buttons;
+    int image = 0;
+    for (unsigned item : items) {
+        TBBUTTON b{};
+        if (item == ID_SEPARATOR) {
+            b.fsStyle = BTNS_SEP;
+        } else {
+            b.iBitmap = image++;
+            b.idCommand = static_cast<int>(item);
+            b.fsState = TBSTATE_ENABLED;
+            b.fsStyle = BTNS_BUTTON;
+            m_buttons.push_back(item);
+        }
+        buttons.push_back(b);
+    }
+    SendMessageW(m_hwnd, TB_ADDBUTTONSW, buttons.size(), reinterpret_cast<LPARAM>(buttons.data()));
+    SendMessageW(m_hwnd, TB_AUTOSIZE, 0, 0);
+    return true;
+}
+
+void ToolBar::OnUpdateCmdUI(FrameWnd& frame)
+{
+    for (unsigned id : m_buttons) {
+        const platform::CommandState state = frame.QueryCommand(id);
+        const bool enabled = SendMessageW(m_hwnd, TB_ISBUTTONENABLED, id, 0) != 0;
+        if (enabled != state.enabled)
+            SendMessageW(m_hwnd, TB_ENABLEBUTTON, id, MAKELPARAM(state.enabled, 0));
+        const bool checked = SendMessageW(m_hwnd, TB_ISBUTTONCHECKED, id, 0) != 0;
+        if (checked != state.checked.value_or(false))
+            SendMessageW(m_hwnd, TB_CHECKBUTTON, id, MAKELPARAM(state.checked.value_or(false), 0));
+    }
+}
+
+}  // namespace shell
