@@ -104,7 +104,8 @@ FrameSource::FrameSource(int width, int height, const SwarmShape& shape, bool ro
 
 FrameSource::~FrameSource() = default;
 
-bool FrameSource::drawAt(std::int64_t tick, const std::function<bool()>& stop)
+bool FrameSource::drawAt(std::int64_t tick, const std::function<bool()>& stop,
+                         const std::function<void(std::int64_t)>& reached)
 {
     if (!m_problem.empty())
         return false;
@@ -117,8 +118,12 @@ bool FrameSource::drawAt(std::int64_t tick, const std::function<bool()>& stop)
     if (!m_firstPainted && tick > 0 && !paint(0))
         return false;
     while (m_tick < tick) {
-        if (stop && m_tick % kTicksPerIteration == 0 && stop())
-            return false;
+        if (m_tick % kTicksPerIteration == 0) {
+            if (stop && stop())
+                return false;
+            if (reached)
+                reached(m_tick);
+        }
         window.fireTimer(CPSOView::kAnimationTimer);
         ++m_tick;
     }

@@ -9,7 +9,7 @@
 #include "tools/zarvex-render/RgbFrame.h"
 
 bool WritePng(const platform::headless::Frame& frame, OutputFile& output, std::string& error,
-              bool syncToDisk)
+              bool syncToDisk, const std::function<bool()>& stop)
 {
     QImage image(frame.width, frame.height, QImage::Format_RGB888);
     if (image.isNull()) {
@@ -36,6 +36,12 @@ bool WritePng(const platform::headless::Frame& frame, OutputFile& output, std::s
             return failed(file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString());
         if (!file.flush())
             return failed(file.errorString());
+    }
+    // Once interrupted, nothing is put in place.
+    if (stop && stop()) {
+        error = "interrupted";
+        output.discard();
+        return false;
     }
     return output.commit(error, syncToDisk);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/headless/Frame.h"
@@ -8,6 +9,7 @@ class OutputFile;
 
 // Encodes the frame as an RGB PNG (through QImage) into the output's temporary and commits
 // it, flushed to the disk when `syncToDisk`. False, with the reason as one line, when it
-// cannot be written; the temporary is then gone and the target untouched.
+// cannot be written, or when `stop` says so before the commit; the temporary is then gone and
+// the target untouched.
 bool WritePng(const platform::headless::Frame& frame, OutputFile& output, std::string& error,
-              bool syncToDisk = true);
+              bool syncToDisk = true, const std::function<bool()>& stop = {});
