@@ -41,6 +41,18 @@ std::optional<std::string> SwarmShapeProblem(const SwarmShape& shape, std::uint6
            std::to_string(memoryBudget >> 20) + " MiB of memory available";
 }
 
+std::optional<std::string> RunMemoryProblem(const SwarmShape& shape, std::uint64_t otherBytes,
+                                            const std::string& what, std::uint64_t memoryBudget)
+{
+    const std::uint64_t needed = EstimateSwarmBytes(static_cast<std::uint64_t>(shape.particles),
+                                                    static_cast<std::uint64_t>(shape.targets)) +
+                                 otherBytes;
+    if (needed <= memoryBudget)
+        return std::nullopt;
+    return "the run needs about " + std::to_string(needed >> 20) + " MiB (" + what +
+           "), more than the " + std::to_string(memoryBudget >> 20) + " MiB of memory available";
+}
+
 std::uint64_t PhysicalMemory()
 {
     const long pages = sysconf(_SC_PHYS_PAGES);

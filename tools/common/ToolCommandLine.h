@@ -13,7 +13,9 @@ class App;
 // The command line of one companion tool, read by CLI11. Every option takes "--name value" or
 // "--name=value", a repeated option keeps its last value, and every error is one line that
 // starts with the tool's name. "--help" and "-h" ask for the tool's own help text; with a bad
-// argument beside them the error wins.
+// argument beside them the error wins. An option's value is never empty and never the next
+// option ("--frames --quiet" is a missing value, not a folder called --quiet); "--" ends the
+// options, and every word after it is a positional value.
 class ToolCommandLine {
 public:
     explicit ToolCommandLine(std::string tool);
@@ -41,4 +43,6 @@ private:
     std::unique_ptr<CLI::App> m_app;
     bool m_help = false;
     std::string m_error;
+    std::vector<std::string> m_valueOptions;  // the names of the options that take a value
+    std::vector<std::string*> m_positionals;
 };

@@ -3,6 +3,7 @@
 
 #include <iostream>
 #include <new>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -10,6 +11,7 @@
 
 #include "swarm/Swarm.h"
 #include "tools/common/ExitStatus.h"
+#include "tools/common/ProcessSetup.h"
 #include "tools/zarvex-swarm/CostChart.h"
 #include "tools/zarvex-swarm/CostHistory.h"
 #include "tools/zarvex-swarm/SwarmToolOptions.h"
@@ -33,17 +35,29 @@ int WriteCostChart(char* program, const CostHistory& history,
     // errors are one line each, and a chart that cannot be drawn or written shows in the result.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
         if (type == QtCriticalMsg || type == QtFatalMsg)
-            std::cerr << "zarvex-swarm: " << OneLine(message.toStdString()) << '\n';
+            LibraryChatterMuted::Say("zarvex-swarm: " + OneLine(message.toStdString()));
     });
     static char fallbackName[] = "zarvex-swarm";
     int qtArgc = 1;
     char* qtArgv[] = {program ? program : fallbackName, nullptr};
-    QApplication application(qtArgc, qtArgv);
-    const std::string error = SaveCostChart(
-        history, CostChartTitle(options, options.iterations), options.plotSize, options.plot);
+    std::string error;
+    {
+        // Fontconfig's notes on a missing configuration, say, are not the tool's either.
+        const LibraryChatterMuted muted;
+        QApplication application(qtArgc, qtArgv);
+        error = SaveCostChart(history, CostChartTitle(options, options.iterations),
+                              options.plotSize, options.plot);
+    }
     if (error.empty())
         return 0;
     std::cerr << "zarvex-swarm: " << OneLine(error) << '\n';
+    return kExitFailed;
+}
+
+int NotEnoughMemory(const SwarmToolOptions& options, const char* what)
+{
+    std::cerr << "zarvex-swarm: not enough memory for " << what << " of " << options.particles
+              << " particles and " << options.targets << " targets\n";
     return kExitFailed;
 }
 
@@ -51,8 +65,9 @@ int WriteCostChart(char* program, const CostHistory& history,
 
 int main(int argc, char** argv)
 {
+    KeepStandardDescriptorsTaken();
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    const SwarmToolCommand command = ParseSwarmToolArguments(args, PhysicalMemory());
+    const SwarmToolCommand command = ParseSwarmToolArguments(args, MemoryBudget());
     switch (command.action) {
     case SwarmToolCommand::Action::Fail:
         std::cerr << command.error << '\n';
@@ -66,20 +81,25 @@ int main(int argc, char** argv)
 
     std::ios::sync_with_stdio(false);
     const SwarmToolOptions& options = command.options;
-    CSwarm swarm(options.particles, CSwarm::kDefaultDimensions, options.targets, options.space);
+    // The estimate let the counts through, but the memory may not be there after all.
+    std::optional<CSwarm> swarm;
     try {
-        swarm.Reset();
+        swarm.emplace(options.particles, CSwarm::kDefaultDimensions, options.targets, options.space);
+        swarm->Reset();
     } catch (const std::bad_alloc&) {
-        // The estimate let the counts through, but the memory is not there after all;
-        // nothing has been written yet.
-        std::cerr << "zarvex-swarm: not enough memory for " << options.particles
-                  << " particles and " << options.targets << " targets\n";
-        return kExitBadArguments;
+        return NotEnoughMemory(options, "a swarm");
     }
 
     CostHistory history(options.iterations);
-    if (!WriteSwarmTrace(swarm, options, std::cout, options.plot.empty() ? nullptr : &history))
-        return WriteFailed();
+    try {
+        if (!WriteSwarmTrace(*swarm, options, std::cout, options.plot.empty() ? nullptr : &history))
+            return WriteFailed();
+    } catch (const std::bad_alloc&) {
+        std::cout.flush();
+        return NotEnoughMemory(options, options.format == TraceFormat::Jsonl && options.withParticles
+                                            ? "the JSON lines"
+                                            : "the Steps");
+    }
     if (!options.plot.empty())
         return WriteCostChart(argc > 0 ? argv[0] : nullptr, history, options);
     return 0;
