@@ -70,7 +70,7 @@ def on_terminal(command, env, columns=None):
 
 
 def main(argv):
-    tool, swarm_tool = argv[0], argv[1]
+    tool, swarm_tool = os.path.abspath(argv[0]), os.path.abspath(argv[1])
     problems = Problems()
     check = problems.check
     env = dict(os.environ)
@@ -134,6 +134,19 @@ def main(argv):
             ([path('film.mp4'), '--size', '801x600'], 'even width and height; try 800x600'),
             ([path('film.gif'), '--iterations', '2000000000'], 'MiB in ffmpeg'),
             ([still, '--size'], '--size needs a value'),
+            # An empty value is no value, and an option is not the value of the one before.
+            ([still, '--iterations=', '3'], '--iterations needs a value'),
+            (['--frames', '--quiet'], '--frames needs a value'),
+            ([still, '--size', '--quiet'], '--size needs a value'),
+            # Each message names the real cause and the real limit.
+            ([path('film.mp4'), '--iterations', '-99999999999999999999'], 'must be at least 1'),
+            ([path('film.mp4'), '--fps', '-inf'], 'must be greater than 0'),
+            ([path('film.mp4'), '--fps', 'nan'], '--fps needs a number'),
+            ([path('film.mp4'), '--fps', '1e-400'], '--fps 1e-400 is too small (at least 0.002'),
+            ([path('film.mp4'), '--fps', '1e-6'], 'too small (at least 0.002'),
+            ([path('film.mp4'), '--every', '10000000'], 'below the least a film takes'),
+            ([still, '--size', '-99999999999x1'], 'at least 1'),
+            ([still, '--', path('a.png'), path('b.png')], 'unexpected argument'),
         ]
         for args, mentions in bad:
             one_line_error(run(args), args, 2, mentions)
@@ -147,6 +160,17 @@ def main(argv):
             one_line_error(ours, args, 2, '')
             check(ours.stderr.replace('zarvex-render', 'zarvex-swarm') == theirs.stderr,
                   '%s: %r differs from zarvex-swarm\'s %r' % (args, ours.stderr, theirs.stderr))
+
+        # A size beyond any int is too large for GL's real limit, not for an int's.
+        result = run([still, '--size', '2147483648x1'])
+        one_line_error(result, ['--size beyond an int'], 2, 'is too large')
+        check('2147483647' not in result.stderr, 'a size beyond an int: %r' % result.stderr)
+
+        # "--" ends the options: a name that looks like one is an OUTPUT after it.
+        result = run(SMALL + ['--quiet', '--', '--still.png'], cwd=scratch)
+        check(result.returncode == 0 and result.stderr == '' and os.path.exists(path('--still.png')),
+              'an OUTPUT after --: %d %r' % (result.returncode, result.stderr))
+        os.unlink(path('--still.png'))
 
         result = run(['--help'])
         check(result.returncode == 0 and result.stderr == '', '--help: status %d' % result.returncode)
@@ -338,6 +362,28 @@ def main(argv):
             check(result.returncode == -signal.SIGINT, 'interrupted %s: status %d, %r'
                   % (name, result.returncode, result.stderr))
             intact(name, 'interrupted ' + name)
+
+        # An ffmpeg that is there but cannot start is not "not found".
+        fake = fake_ffmpeg('no-interpreter', '')
+        with open(os.path.join(path('bin-no-interpreter'), 'ffmpeg'), 'w') as f:
+            f.write('#!/no/such/interpreter\n')
+        existing('film.mp4')
+        one_line_error(run([path('film.mp4')] + SMALL, fake), ['ffmpeg without its interpreter'], 1,
+                       'interpreter')
+        intact('film.mp4', 'ffmpeg without its interpreter')
+
+        # Standard error closed: a library's note must not end up in the still, which is the
+        # first file opened then. Open, the notes of a success are not shown at all.
+        chatty = {'FONTCONFIG_FILE': path('no-fonts.conf')}
+        result = run([still] + SMALL, chatty, preexec_fn=lambda: os.close(2))
+        with open(still, 'rb') as f:
+            check(result.returncode == 0 and f.read(8) == b'\x89PNG\r\n\x1a\n',
+                  'with standard error closed the still is no PNG (status %d)' % result.returncode)
+        os.unlink(still)
+        result = run([still] + SMALL, chatty)
+        check(result.returncode == 0 and result.stderr == '',
+              'a success with a library\'s note: %d %r' % (result.returncode, result.stderr))
+        os.unlink(still)
 
         # A full disk, as a file-size limit that the tool and ffmpeg inherit.
         def small_disk():
