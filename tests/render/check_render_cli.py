@@ -307,7 +307,7 @@ def main(argv):
                                     'echo "Conversion failed: last words" >&2\nexit 1\n'
                            % (flood // 18, path('flooded'), path('go')))
         existing('film.mp4')
-        process = subprocess.Popen([tool, path('film.mp4')] + SMALL + ['--iterations', '1'],
+        process = subprocess.Popen([tool, path('film.mp4')] + SMALL + ['--iterations', '1', '--every', '20'],
                                    env=dict(env, **fake), stderr=subprocess.PIPE, text=True)
         check(wait_for(lambda: os.path.exists(path('flooded'))), 'flood: never flooded')
         held = 0
