@@ -170,7 +170,8 @@ def main(argv):
         result = run(SMALL + ['--quiet', '--', '--still.png'], cwd=scratch)
         check(result.returncode == 0 and result.stderr == '' and os.path.exists(path('--still.png')),
               'an OUTPUT after --: %d %r' % (result.returncode, result.stderr))
-        os.unlink(path('--still.png'))
+        if os.path.exists(path('--still.png')):
+            os.unlink(path('--still.png'))
 
         result = run(['--help'])
         check(result.returncode == 0 and result.stderr == '', '--help: status %d' % result.returncode)
@@ -383,7 +384,8 @@ def main(argv):
         result = run([still] + SMALL, chatty)
         check(result.returncode == 0 and result.stderr == '',
               'a success with a library\'s note: %d %r' % (result.returncode, result.stderr))
-        os.unlink(still)
+        if os.path.exists(still):
+            os.unlink(still)
 
         # A full disk, as a file-size limit that the tool and ffmpeg inherit.
         def small_disk():

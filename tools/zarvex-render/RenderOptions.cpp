@@ -309,6 +309,8 @@ std::string RenderHelp()
            "  --space S            edge length of the search cube (default 2)\n"
            "  --quiet              no progress line\n"
            "  --help               show this help and exit\n"
+           "  --                   ends the options: a name after it is OUTPUT, even one\n"
+           "                       that starts with a dash\n"
            "\n"
            "On a terminal a progress line shows frames done, frames per second and time left;\n"
            "for a still of a late moment, the iterations run up to it.\n"
