@@ -46,6 +46,22 @@ def gone(pid):
         return True
 
 
+def in_session(sid):
+    """The live processes of session `sid`."""
+    members = []
+    for name in os.listdir('/proc'):
+        if not name.isdigit():
+            continue
+        try:
+            with open('/proc/%s/stat' % name) as f:
+                fields = f.read().rsplit(')', 1)[1].split()
+        except OSError:
+            continue
+        if fields[0] != 'Z' and int(fields[3]) == sid:
+            members.append(int(name))
+    return members
+
+
 def on_terminal(command, env, columns=None):
     """Runs the command with its standard error on a terminal of `columns` columns; returns
     its exit status and what it showed there."""
@@ -426,13 +442,9 @@ def main(argv):
                 check(process.returncode == -sig, '%s, %s: ended with %d, not by signal %d'
                       % (name, film, process.returncode, sig))
                 intact(film, '%s, %s' % (name, film))
-                # No ffmpeg of ours runs on.
-                try:
-                    os.killpg(process.pid, 0)
-                    alive = True
-                except ProcessLookupError:
-                    alive = False
-                check(not alive, '%s, %s: something of the tool still runs' % (name, film))
+                # No ffmpeg of ours runs on, in the tool's group or in one of its own.
+                check(wait_for(lambda: not in_session(process.pid), 30),
+                      '%s, %s: something of the tool still runs' % (name, film))
 
         # Progress: a line that redraws itself on a terminal, and nothing where stderr is not one.
         film_args = [path('progress.gif'), '--size', '64x48', '--iterations', '1', '--every', '10']
