@@ -205,7 +205,7 @@ void FilmEncoder::wake()
 
 void FilmEncoder::readErrors()
 {
-    char buffer[4096];
+    char buffer[65536];
     while (m_errors >= 0) {
         const ssize_t got = read(m_errors, buffer, sizeof buffer);
         if (got > 0) {
@@ -242,6 +242,17 @@ void FilmEncoder::pump()
         m_inputDone = true;
         m_changed.notify_all();
     };
+    try {
+        pumpUntilStopped(bgr, written, writing, failed);
+    } catch (const std::bad_alloc&) {
+        // What ffmpeg says is kept within bounds, but even that may not fit.
+        failed(ENOMEM);
+    }
+}
+
+void FilmEncoder::pumpUntilStopped(std::vector<std::uint8_t>& bgr, std::size_t& written,
+                                   bool& writing, const std::function<void(int)>& failed)
+{
     while (true) {
         {
             std::unique_lock lock(m_mutex);

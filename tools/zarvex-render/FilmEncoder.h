@@ -81,6 +81,8 @@ public:
 
 private:
     void pump();
+    void pumpUntilStopped(std::vector<std::uint8_t>& bgr, std::size_t& written, bool& writing,
+                          const std::function<void(int)>& failed);
     void wake();
     void closeInput();
     void readErrors();
