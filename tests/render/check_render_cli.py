@@ -317,31 +317,44 @@ def main(argv):
         os.unlink(path('pids'))
         intact('film.mp4', 'hung ffmpeg')
 
-        # ffmpeg flooding its standard error: the tool keeps only the end of it.
-        flood = 300 << 20
-        fake = fake_ffmpeg('flood', 'yes "ffmpeg says a lot" | head -n %d >&2\ntouch "%s"\n'
+        # ffmpeg flooding its standard error: the tool keeps only the end of it. What the tool
+        # holds is measured once it draws (a frame has come) and again after the flood.
+        flood = 200 << 20
+        frame_bytes = 64 * 48 * 3
+        fake = fake_ffmpeg('flood', 'head -c %d >/dev/null\ntouch "%s"\n'
+                                    'while [ ! -e "%s" ]; do sleep 0.05; done\n'
+                                    'yes "ffmpeg says a lot" | head -n %d >&2\ntouch "%s"\n'
                                     'cat >/dev/null\nwhile [ ! -e "%s" ]; do sleep 0.05; done\n'
                                     'echo "Conversion failed: last words" >&2\nexit 1\n'
-                           % (flood // 18, path('flooded'), path('go')))
+                           % (frame_bytes, path('drawing'), path('measured'), flood // 18,
+                              path('flooded'), path('go')))
+
+        def held(pid):
+            """The tool's resident memory and the size of the files it holds open."""
+            total = 0
+            with open('/proc/%d/status' % pid) as f:
+                for line in f:
+                    if line.startswith('VmRSS:'):
+                        total += int(line.split()[1]) * 1024
+            fds = '/proc/%d/fd' % pid
+            for fd in os.listdir(fds):
+                try:
+                    if not os.path.basename(os.readlink(os.path.join(fds, fd))).startswith('.film'):
+                        total += os.stat(os.path.join(fds, fd)).st_size
+                except OSError:
+                    pass
+            return total
+
         existing('film.mp4')
         process = subprocess.Popen([tool, path('film.mp4')] + SMALL + ['--iterations', '1', '--every', '20'],
                                    env=dict(env, **fake), stderr=subprocess.PIPE, text=True)
-        check(wait_for(lambda: os.path.exists(path('flooded'))), 'flood: never flooded')
-        held = 0
-        with open('/proc/%d/status' % process.pid) as f:
-            for line in f:
-                if line.startswith('VmRSS:'):
-                    held += int(line.split()[1]) * 1024
-        fds = '/proc/%d/fd' % process.pid
-        for fd in os.listdir(fds):
-            try:
-                info = os.stat(os.path.join(fds, fd))
-            except OSError:
-                continue
-            if not os.path.basename(os.readlink(os.path.join(fds, fd))).startswith('.film.mp4'):
-                held += info.st_size
-        check(held < flood // 2, 'flood: the tool holds %d MiB after %d MiB of ffmpeg\'s words'
-              % (held >> 20, flood >> 20))
+        check(wait_for(lambda: os.path.exists(path('drawing'))), 'flood: no frame came')
+        before = held(process.pid)
+        open(path('measured'), 'w').close()
+        check(wait_for(lambda: os.path.exists(path('flooded')), 300), 'flood: never flooded')
+        grown = held(process.pid) - before
+        check(grown < flood // 2, 'flood: the tool took %d MiB more for %d MiB of ffmpeg\'s words'
+              % (grown >> 20, flood >> 20))
         open(path('go'), 'w').close()
         stderr = process.communicate(timeout=60)[1]
         one_line_error(subprocess.CompletedProcess([], process.returncode, '', stderr), ['flood'], 1,

@@ -97,26 +97,34 @@ std::vector<std::string> FfmpegArguments(const FilmSettings& settings, const std
 
 void FfmpegErrors::add(std::string_view text)
 {
-    for (const char c : text) {
+    while (!text.empty()) {
         // ffmpeg ends lines with \n and redraws some with \r.
-        if (c == '\n' || c == '\r') {
-            if (!m_partial.empty())
-                line(std::move(m_partial));
-            m_partial.clear();
-        } else if (m_partial.size() < kLineLength) {
-            m_partial += c;
-        }
+        const std::size_t end = text.find_first_of("\r\n");
+        const std::string_view piece = text.substr(0, end);
+        m_partial.append(piece.substr(0, kLineLength - std::min(kLineLength, m_partial.size())));
+        if (end == std::string_view::npos)
+            return;
+        if (!m_partial.empty())
+            line(std::move(m_partial));
+        m_partial.clear();
+        text.remove_prefix(end + 1);
     }
 }
 
 void FfmpegErrors::line(std::string text)
 {
     if (m_writeError.empty()) {
+        static const std::vector<std::string> systemWords = [] {
+            std::vector<std::string> words;
+            for (const int e : kWriteErrors)
+                words.emplace_back(std::strerror(e));
+            return words;
+        }();
         bool write = false;
         for (const char* words : kWriteWords)
             write = write || text.find(words) != std::string::npos;
-        for (const int e : kWriteErrors)
-            write = write || text.find(std::strerror(e)) != std::string::npos;
+        for (const std::string& words : systemWords)
+            write = write || text.find(words) != std::string::npos;
         if (write)
             m_writeError = text;
     }
