@@ -26,8 +26,7 @@ namespace {
 constexpr std::size_t kFramesInFlight = 2;
 constexpr auto kPoll = std::chrono::milliseconds(20);
 
-// What is kept of ffmpeg's standard error: a flood of it must not fill the memory.
-constexpr std::size_t kLinesKept = 8;
+// What is kept of a line of ffmpeg's standard error: a flood of it must not fill the memory.
 constexpr std::size_t kLineLength = 1024;
 
 // What a failed write makes ffmpeg say: its own words, and the system's for the usual causes.
@@ -105,13 +104,13 @@ void FfmpegErrors::add(std::string_view text)
         if (end == std::string_view::npos)
             return;
         if (!m_partial.empty())
-            line(std::move(m_partial));
+            line(m_partial);
         m_partial.clear();
         text.remove_prefix(end + 1);
     }
 }
 
-void FfmpegErrors::line(std::string text)
+void FfmpegErrors::line(const std::string& text)
 {
     if (m_writeError.empty()) {
         static const std::vector<std::string> systemWords = [] {
@@ -128,14 +127,17 @@ void FfmpegErrors::line(std::string text)
         if (write)
             m_writeError = text;
     }
-    m_lines.push_back(std::move(text));
-    if (m_lines.size() > kLinesKept)
-        m_lines.pop_front();
+    // Kept in place: a flood of lines costs no allocation once the ring is full.
+    m_lines[m_next].assign(text);
+    m_next = (m_next + 1) % m_lines.size();
+    m_any = true;
 }
 
 std::string FfmpegErrors::lastLine() const
 {
-    std::string last = !m_partial.empty() ? m_partial : m_lines.empty() ? "" : m_lines.back();
+    std::string last = !m_partial.empty() ? m_partial
+                       : m_any ? m_lines[(m_next + m_lines.size() - 1) % m_lines.size()]
+                               : std::string();
     while (!last.empty() && last.back() == ' ')
         last.pop_back();
     return OneLine(last);

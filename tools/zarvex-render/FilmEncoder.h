@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <array>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -43,9 +44,11 @@ public:
     std::string writeCause() const;
 
 private:
-    void line(std::string text);
+    void line(const std::string& text);
 
-    std::deque<std::string> m_lines;  // the last few, each cut short
+    std::array<std::string, 8> m_lines;  // the last few, each cut short, as a ring
+    std::size_t m_next = 0;              // where the next goes
+    bool m_any = false;
     std::string m_partial;             // the line being written, cut short
     std::string m_writeError;
 };
