@@ -46,6 +46,14 @@ def gone(pid):
         return True
 
 
+def default_signals():
+    """In the child before the tool starts: the interrupts at their defaults, whatever this
+    check inherited (a shell's background job ignores SIGINT, and the tool keeps what it is
+    given ignored)."""
+    for sig in [signal.SIGINT, signal.SIGTERM, signal.SIGHUP]:
+        signal.signal(sig, signal.SIG_DFL)
+
+
 def in_session(sid):
     """The live processes of session `sid`."""
     members = []
@@ -292,7 +300,8 @@ def main(argv):
                            % (path('pids'), path('pids'), path('fed')))
         existing('film.mp4')
         process = subprocess.Popen([tool, path('film.mp4'), '--size', '1024x768', '--quiet'],
-                                   env=dict(env, **fake), stderr=subprocess.PIPE)
+                                   env=dict(env, **fake), stderr=subprocess.PIPE,
+                                   preexec_fn=default_signals)
         check(wait_for(lambda: os.path.exists(path('fed'))), 'hung ffmpeg: it was never fed')
         process.send_signal(signal.SIGTERM)
         try:
@@ -383,6 +392,7 @@ def main(argv):
         # Interrupted before anything is put in place (the signal waits, blocked, until the tool
         # lets it through): nothing is, whatever the output, and the tool ends by the signal.
         def interrupted_at_start():
+            default_signals()
             signal.pthread_sigmask(signal.SIG_BLOCK, [signal.SIGINT])
             os.kill(os.getpid(), signal.SIGINT)
         for name, args in [('still.png', [path('still.png'), '--size', '320x240']),
@@ -441,7 +451,7 @@ def main(argv):
                 existing(film)
                 process = subprocess.Popen([tool, path(film), '--size', '320x240', '--quiet'],
                                            env=env, stderr=subprocess.PIPE,
-                                           start_new_session=True)
+                                           start_new_session=True, preexec_fn=default_signals)
                 deadline = time.time() + 60
                 while not leftovers() and time.time() < deadline and process.poll() is None:
                     time.sleep(0.05)
