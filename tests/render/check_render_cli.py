@@ -355,6 +355,10 @@ def main(argv):
             return total
 
         existing('film.mp4')
+        # Under the sanitizers freed memory waits in a quarantine of 256 MB before reuse: that
+        # is not the tool holding on to it.
+        asan = env.get('ASAN_OPTIONS', '')
+        fake['ASAN_OPTIONS'] = (asan + ':' if asan else '') + 'quarantine_size_mb=0'
         process = subprocess.Popen([tool, path('film.mp4')] + SMALL + ['--iterations', '1', '--every', '20'],
                                    env=dict(env, **fake), stderr=subprocess.PIPE, text=True)
         check(wait_for(lambda: os.path.exists(path('drawing'))), 'flood: no frame came')
