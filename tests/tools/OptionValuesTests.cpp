@@ -40,6 +40,7 @@ TEST(OptionValues, PixelSizes)
         {"800x-1", "must be at least 1"},
         {"4097x10", "--size 4097x10 is too large (at most 4096 pixels a side)"},
         {"10x99999999999999999999", "is too large"},
+        {"10x-99999999999999999999", "must be at least 1"},
     };
     for (const Case& c : bad) {
         try {
@@ -50,6 +51,20 @@ TEST(OptionValues, PixelSizes)
                 << c.text << ": " << e.what();
         }
     }
+}
+
+TEST(OptionValues, CountsFarBelowTheLeastAreNotTooLarge)
+{
+    for (const char* text : {"-99999999999999999999", "-1"}) {
+        try {
+            ParseCount("--iterations", text);
+            ADD_FAILURE() << text << " was accepted";
+        } catch (const OptionValueError& e) {
+            EXPECT_NE(std::string(e.what()).find("must be at least 1"), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_THROW(ParseCount("--iterations", "99999999999999999999"), OptionValueError);
+    EXPECT_THROW(ParsePixelSize("--size", "2147483648x1", 4096), OptionValueTooLarge);
 }
 
 TEST(OptionValues, OneLineEscapesControlCharacters)

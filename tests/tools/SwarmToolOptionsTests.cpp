@@ -157,8 +157,20 @@ TEST(SwarmToolOptions, RefusesASwarmLargerThanMemory)
     EXPECT_NE(tooMany.error.find("1024 MiB"), std::string::npos) << tooMany.error;
     EXPECT_EQ(Parse({"--targets", "100000000"}, gib).action, Action::Fail);
     EXPECT_EQ(Parse({"--particles", "100000"}, gib).action, Action::Run);
-    EXPECT_EQ(Parse({}, defaults).action, Action::Run);
     EXPECT_EQ(Parse({}, defaults - 1).action, Action::Fail);
+
+    // What the run holds beside the swarm counts too: a Step's JSON line with a million
+    // particles peaked at 737 MB, several times the swarm.
+    const std::uint64_t million = EstimateSwarmBytes(1000000, 30);
+    const std::uint64_t roomy = million + 100 * (std::uint64_t{1} << 20);
+    EXPECT_EQ(Parse({"--particles", "1000000", "--format", "summary"}, roomy).action, Action::Run);
+    const SwarmToolCommand json =
+        Parse({"--particles", "1000000", "--format", "jsonl", "--with-particles"}, roomy);
+    ASSERT_EQ(json.action, Action::Fail);
+    EXPECT_NE(json.error.find("the run needs about"), std::string::npos) << json.error;
+    EXPECT_EQ(Parse({"--particles", "1000000", "--format", "jsonl", "--with-particles"},
+                    million + 737 * (std::uint64_t{1} << 20)).action,
+              Action::Run);
 }
 
 TEST(SwarmToolOptions, HelpNamesEveryOption)

@@ -3,6 +3,7 @@
 two spellings of an option. Usage: check_cli.py TOOL"""
 
 import os
+import resource
 import subprocess
 import sys
 
@@ -10,8 +11,14 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'
 from problems import Problems  # noqa: E402
 
 
-def run(tool, args):
-    return subprocess.run([tool] + args, capture_output=True, text=True, check=False)
+def limited(megabytes):
+    def limit():
+        resource.setrlimit(resource.RLIMIT_AS, (megabytes << 20, megabytes << 20))
+    return limit
+
+
+def run(tool, args, **kwargs):
+    return subprocess.run([tool] + args, capture_output=True, text=True, check=False, **kwargs)
 
 
 def main(argv):
@@ -37,9 +44,22 @@ def main(argv):
         ['--with-particles'],  # only jsonl has a place for them
         ['--format', 'jsonl', '--size', '640x400'],  # a size with no chart
         ['--format', 'jsonl', '--plot', 'cost.gif'],
+        # An empty value is no value, and an option is not the value of the one before.
+        ['--iterations=', '3'],
+        ['--format', '--with-particles'],
+        ['--iterations', '-99999999999999999999'],
+        ['--', 'stray'],
+        # The JSON lines with every particle hold several times the swarm (737 MB for a
+        # million particles): under a 2 GB address space, ten million are refused up front.
+        ['--format', 'jsonl', '--with-particles', '--particles', '5000000', '--iterations', '1'],
     ]
+    # The sanitizers reserve terabytes of address space: a limit on it is for the plain builds.
+    with open(tool, 'rb') as f:
+        sanitized = b'__asan_init' in f.read()
     for args in bad:
-        result = run(tool, args)
+        if '--with-particles' in args and '--particles' in args and sanitized:
+            continue
+        result = run(tool, args, preexec_fn=None if sanitized else limited(2048))
         check(result.returncode == 2, '%s: exit status %d, not 2' % (args, result.returncode))
         check(result.stdout == '', '%s: wrote to standard output: %r' % (args, result.stdout[:80]))
         lines = result.stderr.split('\n')

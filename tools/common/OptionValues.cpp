@@ -46,11 +46,14 @@ std::int32_t ParseWhole(std::string_view name, std::string_view text, std::int64
     std::int64_t value = 0;
     const char* end = text.data() + text.size();
     const auto [stop, ec] = std::from_chars(text.data(), end, value);
-    const bool tooLarge = ec == std::errc::result_out_of_range;
+    const bool outOfRange = ec == std::errc::result_out_of_range;
+    // Out of range below is a number far below the least, not a large one.
+    const bool tooSmall = outOfRange && text.front() == '-';
+    const bool tooLarge = outOfRange && !tooSmall;
     const std::string option(name);
-    if (text.empty() || (ec != std::errc() && !tooLarge) || stop != end)
+    if (text.empty() || (ec != std::errc() && !outOfRange) || stop != end)
         throw OptionValueError(option + " needs a whole number, not " + Quoted(text));
-    if (!tooLarge && value < least)
+    if (tooSmall || (!tooLarge && value < least))
         throw OptionValueError(option + " must be at least " + std::to_string(least) + ", not " +
                                std::string(text));
     if (tooLarge || value > std::numeric_limits<std::int32_t>::max())
@@ -136,11 +139,11 @@ PixelSize ParsePixelSize(std::string_view name, std::string_view text, int large
         if (part.empty() || stop != end ||
             (ec != std::errc() && ec != std::errc::result_out_of_range))
             throw OptionValueError(option + " needs WIDTHxHEIGHT, not " + Quoted(text));
-        if (ec == std::errc() && value < 1)
+        if ((ec == std::errc() && value < 1) || (ec != std::errc() && part.front() == '-'))
             throw OptionValueError(option + " " + std::string(text) +
                                    ": width and height must be at least 1");
         if (ec != std::errc() || value > largest)
-            throw OptionValueError(option + " " + std::string(text) + " is too large (at most " +
+            throw OptionValueTooLarge(option + " " + std::string(text) + " is too large (at most " +
                                    std::to_string(largest) + " pixels a side)");
         *parts[i] = static_cast<int>(value);
     }

@@ -12,6 +12,11 @@ struct OptionValueError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A value that is well formed but beyond the largest one allowed.
+struct OptionValueTooLarge : OptionValueError {
+    using OptionValueError::OptionValueError;
+};
+
 // The text as it can stand in a one-line message: control characters become C escapes
 // ("\n", "\t", "\x1b"), so that a value echoed back can neither break the line nor drive
 // the terminal.
@@ -37,5 +42,5 @@ struct PixelSize {
     bool operator==(const PixelSize&) const = default;
 };
 
-// "WxH" with both numbers from 1 to `largest`.
+// "WxH" with both numbers from 1 to `largest`; a side beyond it throws OptionValueTooLarge.
 PixelSize ParsePixelSize(std::string_view name, std::string_view text, int largest);

@@ -38,3 +38,15 @@ std::optional<std::string> SwarmShapeProblem(const SwarmShape& shape, std::uint6
            " targets need about " + std::to_string(needed >> 20) + " MiB, more than the " +
            std::to_string(memoryBudget >> 20) + " MiB of memory available";
 }
+
+std::optional<std::string> RunMemoryProblem(const SwarmShape& shape, std::uint64_t otherBytes,
+                                            const std::string& what, std::uint64_t memoryBudget)
+{
+    const std::uint64_t needed = EstimateSwarmBytes(static_cast<std::uint64_t>(shape.particles),
+                                                    static_cast<std::uint64_t>(shape.targets)) +
+                                 otherBytes;
+    if (needed <= memoryBudget)
+        return std::nullopt;
+    return "the run needs about " + std::to_string(needed >> 20) + " MiB (" + what +
+           "), more than the " + std::to_string(memoryBudget >> 20) + " MiB of memory available";
+}

@@ -25,5 +25,11 @@ std::uint64_t EstimateSwarmBytes(std::uint64_t particles, std::uint64_t targets)
 // a mistyped count fails at once instead of exhausting the machine's memory.
 std::optional<std::string> SwarmShapeProblem(const SwarmShape& shape, std::uint64_t memoryBudget);
 
+// Why a whole run cannot be made with `memoryBudget` bytes, or nothing: the swarm's bytes and
+// `otherBytes` for what the run holds beside it (its output on the way, GL, frames), which
+// `what` names ("the swarm and its JSON lines").
+std::optional<std::string> RunMemoryProblem(const SwarmShape& shape, std::uint64_t otherBytes,
+                                            const std::string& what, std::uint64_t memoryBudget);
+
 // The machine's physical memory, or the largest value when it cannot be told.
 std::uint64_t PhysicalMemory();

@@ -14,7 +14,9 @@ class App;
 // "--name=value", a repeated option keeps its last value, and every error is one line that
 // starts with the tool's name. "--help" and "-h" ask for the tool's own help text, "--version"
 // for its version (help wins when both are given); with a bad argument beside them the error
-// wins.
+// wins. An option's value is never empty and never the next option ("--frames --quiet" is a
+// missing value, not a folder called --quiet); "--" ends the options, and every word after it
+// is a positional value.
 class ToolCommandLine {
 public:
     explicit ToolCommandLine(std::string tool);
@@ -45,4 +47,6 @@ private:
     bool m_help = false;
     bool m_version = false;
     std::string m_error;
+    std::vector<std::string> m_valueOptions;  // the names of the options that take a value
+    std::vector<std::string*> m_positionals;
 };

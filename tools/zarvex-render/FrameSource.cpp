@@ -6,6 +6,7 @@
 #include "platform/headless/EglDisplay.h"
 #include "platform/headless/ViewHarness.h"
 #include "tools/common/OptionValues.h"
+#include "tools/common/ProcessSetup.h"
 #include "tools/zarvex-render/RenderOptions.h"
 #include "view/CPSOView.h"
 #include "view/Commands.h"
@@ -84,6 +85,9 @@ FrameSource::FrameSource(int width, int height, const SwarmShape& shape, bool ro
     options.width = width;
     options.height = height;
     options.quietBoxes = true;
+    // Mesa and fontconfig say what they lack while GL and the fonts start; our one line, if
+    // anything fails, says it after.
+    const LibraryChatterMuted muted;
     m_harness = std::make_unique<platform::headless::ViewHarness>(*m_view, options);
 
     const auto& boxes = m_harness->messageBoxes().boxes();
@@ -104,7 +108,8 @@ FrameSource::FrameSource(int width, int height, const SwarmShape& shape, bool ro
 
 FrameSource::~FrameSource() = default;
 
-bool FrameSource::drawAt(std::int64_t tick, const std::function<bool()>& stop)
+bool FrameSource::drawAt(std::int64_t tick, const std::function<bool()>& stop,
+                         const std::function<void(std::int64_t)>& reached)
 {
     if (!m_problem.empty())
         return false;
@@ -117,8 +122,12 @@ bool FrameSource::drawAt(std::int64_t tick, const std::function<bool()>& stop)
     if (!m_firstPainted && tick > 0 && !paint(0))
         return false;
     while (m_tick < tick) {
-        if (stop && m_tick % kTicksPerIteration == 0 && stop())
-            return false;
+        if (m_tick % kTicksPerIteration == 0) {
+            if (stop && stop())
+                return false;
+            if (reached)
+                reached(m_tick);
+        }
         window.fireTimer(CPSOView::kAnimationTimer);
         ++m_tick;
     }
@@ -127,7 +136,13 @@ bool FrameSource::drawAt(std::int64_t tick, const std::function<bool()>& stop)
 
 bool FrameSource::paint(std::int64_t tick)
 {
-    m_view->paint(tick);
+    if (!m_firstPainted) {
+        // The first frame loads the fonts and compiles GL's first shaders.
+        const LibraryChatterMuted muted;
+        m_view->paint(tick);
+    } else {
+        m_view->paint(tick);
+    }
     m_firstPainted = true;
     if (const auto& boxes = m_harness->messageBoxes().boxes(); !boxes.empty()) {
         // A GL error stops all drawing for good, as in the window.

@@ -40,8 +40,10 @@ public:
 
     // Runs the clock on to `tick` and paints the window's frame of that tick. Ticks only go
     // forward. False, with nothing painted, when `stop` (asked once an iteration on the way)
-    // says so or when the frame could not be drawn (see problem()).
-    bool drawAt(std::int64_t tick, const std::function<bool()>& stop = {});
+    // says so or when the frame could not be drawn (see problem()). `reached` hears of each
+    // iteration's first tick on the way, for a progress line.
+    bool drawAt(std::int64_t tick, const std::function<bool()>& stop = {},
+                const std::function<void(std::int64_t)>& reached = {});
 
     // The frame drawAt painted last: RGBA, bottom row first, as GL reads it back.
     platform::headless::Frame frame() const;

@@ -25,8 +25,19 @@ void CatchInterrupts()
     action.sa_handler = Record;
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0;
-    for (const int signal : kSignals)
+    sigset_t caught;
+    sigemptyset(&caught);
+    for (const int signal : kSignals) {
+        // What was ignored when the tool started stays ignored: SIGHUP under nohup, SIGINT
+        // in a shell's background job.
+        struct sigaction before{};
+        if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN)
+            continue;
         sigaction(signal, &action, nullptr);
+        sigaddset(&caught, signal);
+    }
+    // A signal held back by whoever started the tool arrives now, and is handled as any.
+    sigprocmask(SIG_UNBLOCK, &caught, nullptr);
 }
 
 int Interruption() { return g_signal; }

@@ -32,10 +32,16 @@ bool EncodePng(const platform::headless::Frame& frame, std::string& png, std::st
 }
 
 bool WritePng(const platform::headless::Frame& frame, OutputFile& output, std::string& error,
-              bool syncToDisk)
+              bool syncToDisk, const std::function<bool()>& stop)
 {
     std::string png;
     if (!EncodePng(frame, png, error)) {
+        output.discard();
+        return false;
+    }
+    // Once interrupted, nothing is put in place.
+    if (stop && stop()) {
+        error = "interrupted";
         output.discard();
         return false;
     }

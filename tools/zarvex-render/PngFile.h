@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/headless/Frame.h"
@@ -12,7 +13,7 @@ class OutputFile;
 bool EncodePng(const platform::headless::Frame& frame, std::string& png, std::string& error);
 
 // Encodes the frame into the output's temporary and commits it, flushed to the disk when
-// `syncToDisk`. False, with the reason as one line, when it cannot be written; the temporary
-// is then gone and the target untouched.
+// `syncToDisk`. False, with the reason as one line, when it cannot be written, or when `stop`
+// says so before the commit; the temporary is then gone and the target untouched.
 bool WritePng(const platform::headless::Frame& frame, OutputFile& output, std::string& error,
-              bool syncToDisk = true);
+              bool syncToDisk = true, const std::function<bool()>& stop = {});

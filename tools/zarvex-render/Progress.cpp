@@ -1,7 +1,10 @@
 #include "tools/zarvex-render/Progress.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 namespace {
@@ -17,25 +20,44 @@ std::string Duration(double seconds)
     return text;
 }
 
-// The line as it reads after `done` frames in `seconds`.
-std::string Line(std::int64_t done, std::int64_t total, double seconds)
+// A number with one decimal and a dot, whatever the locale Qt has set for the process.
+std::string Decimal(double value)
 {
-    char text[160];
-    const double percent = total > 0 ? 100.0 * static_cast<double>(done) / static_cast<double>(total) : 100.0;
-    const int n = std::snprintf(text, sizeof text, "zarvex-render: %lld/%lld frames  %3.0f%%",
-                                static_cast<long long>(done), static_cast<long long>(total), percent);
-    if (done > 0 && seconds > 0.0 && n > 0 && static_cast<std::size_t>(n) < sizeof text) {
-        const double fps = static_cast<double>(done) / seconds;
-        const double left = static_cast<double>(total - done) / fps;
-        std::snprintf(text + n, sizeof text - n, "  %.1f fps  %s left", fps, Duration(left).c_str());
-    }
-    return text;
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 1);
+    return result.ec == std::errc() ? std::string(text, result.ptr) : std::string("?");
+}
+
+// The terminal's width in columns, or 0 when it does not say.
+std::size_t TerminalWidth()
+{
+    winsize size{};
+    if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0)
+        return 0;
+    return size.ws_col;
 }
 
 }  // namespace
 
-Progress::Progress(std::int64_t total, bool wanted)
-    : m_total(total), m_shown(wanted && isatty(STDERR_FILENO))
+std::string ProgressLine(const ProgressUnits& units, std::int64_t done, std::int64_t total,
+                         double seconds)
+{
+    const double percent = total > 0 ? 100.0 * static_cast<double>(done) / static_cast<double>(total) : 100.0;
+    std::string text = "zarvex-render: " + std::to_string(done) + "/" + std::to_string(total) +
+                       " " + units.things + "  ";
+    const std::string percentText = std::to_string(static_cast<int>(percent));
+    text.append(percentText.size() < 3 ? 3 - percentText.size() : 0, ' ');
+    text += percentText + "%";
+    if (done > 0 && seconds > 0.0) {
+        const double rate = static_cast<double>(done) / seconds;
+        const double left = static_cast<double>(total - done) / rate;
+        text += "  " + Decimal(rate) + " " + units.rate + "  " + Duration(left) + " left";
+    }
+    return text;
+}
+
+Progress::Progress(std::int64_t total, bool wanted, ProgressUnits units)
+    : m_units(std::move(units)), m_total(total), m_shown(wanted && isatty(STDERR_FILENO))
 {
 }
 
@@ -47,19 +69,26 @@ void Progress::update(std::int64_t done)
     if (done < m_total && now - m_last < std::chrono::milliseconds(100))
         return;
     m_last = now;
-    show(Line(done, m_total, std::chrono::duration<double>(now - m_start).count()));
+    show(ProgressLine(m_units, done, m_total, std::chrono::duration<double>(now - m_start).count()));
 }
 
 void Progress::note(const std::string& text)
 {
     if (!m_shown)
         return;
-    show(Line(m_total, m_total, std::chrono::duration<double>(Clock::now() - m_start).count()) +
+    show(ProgressLine(m_units, m_total, m_total, std::chrono::duration<double>(Clock::now() - m_start).count()) +
          "  " + text);
 }
 
-void Progress::show(const std::string& line)
+void Progress::show(std::string line)
 {
+    // The line stops short of the terminal's last column, where a terminal would wrap it and
+    // start every redraw on a line of its own.
+    const std::size_t columns = TerminalWidth();
+    if (columns > 0 && line.size() >= columns)
+        line.resize(columns - 1);
+    if (columns > 0)
+        m_width = std::min(m_width, columns - 1);
     // Spaces cover what is left of a longer line before.
     std::string text = "\r" + line;
     if (line.size() < m_width)
@@ -73,8 +102,9 @@ void Progress::clear()
 {
     if (!m_shown || m_width == 0)
         return;
+    const std::size_t columns = TerminalWidth();
     std::string blank(1, '\r');
-    blank.append(m_width, ' ');
+    blank.append(columns > 0 ? std::min(m_width, columns - 1) : m_width, ' ');
     blank += '\r';
     std::fputs(blank.c_str(), stderr);
     std::fflush(stderr);

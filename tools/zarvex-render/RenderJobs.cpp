@@ -56,10 +56,20 @@ int RenderStill(const RenderOptions& options)
     if (!output.open(options.output, error))
         return Failed(error);
     FrameSource source(options.size.width, options.size.height, options, options.rotate);
-    if (!source.drawAt(options.atTick, Interrupted))
+    // A late moment takes the swarm's Steps up to it, hours for the last iterations: the
+    // progress line counts them as a film counts its frames.
+    const std::int64_t iterations = options.atTick / kTicksPerIteration;
+    Progress progress(iterations, !options.quiet && iterations > 0, {"iterations", "iterations/s"});
+    const bool drawn = source.drawAt(options.atTick, Interrupted, [&](std::int64_t tick) {
+        progress.update(tick / kTicksPerIteration);
+    });
+    progress.clear();
+    if (!drawn)
         return DrawFailed(source);
-    if (!WritePng(source.frame(), output, error))
-        return Failed(error);
+    if (Interrupted())
+        return kExitFailed;
+    if (!WritePng(source.frame(), output, error, true, Interrupted))
+        return Interrupted() ? kExitFailed : Failed(error);
     return 0;
 }
 

@@ -13,6 +13,9 @@ namespace {
 
 constexpr std::int64_t kLastTick = kTicksPerIteration - 1;
 constexpr double kLargestFps = 1000.0;
+// The slowest film: a frame in 500 s. Slower rates fail in the encoders (an MP4 below about
+// 1e-5) or are cut short by the format (a GIF holds a frame at most 655.35 s).
+constexpr double kLeastFps = 0.002;
 // The window's own pace: one frame per tick of the animation timer.
 constexpr int kWindowFps = 1000 / static_cast<int>(CPSOView::kAnimationPeriodMs);
 
@@ -59,17 +62,28 @@ std::int64_t ParseMoment(const std::string& text)
     return iteration * kTicksPerIteration + tick;
 }
 
-std::string ParseFps(const std::string& text)
+// "1e-400" is out of range below, "1e400" above.
+bool TinyExponent(const std::string& text)
 {
-    double value = 0.0;
+    const std::size_t e = text.find_first_of("eE");
+    return e != std::string::npos && e + 1 < text.size() && text[e + 1] == '-';
+}
+
+std::string ParseFps(const std::string& text, double& value)
+{
+    value = 0.0;
     const char* end = text.data() + text.size();
     const auto [stop, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || stop != end || (ec != std::errc() && ec != std::errc::result_out_of_range))
+    const bool outOfRange = ec == std::errc::result_out_of_range;
+    if (text.empty() || stop != end || (ec != std::errc() && !outOfRange) || std::isnan(value))
         throw OptionValueError("--fps needs a number, not " + Quoted(text));
-    if (ec != std::errc() || !std::isfinite(value) || value > kLargestFps)
-        throw OptionValueError("--fps " + text + " is too large (at most 1000)");
-    if (!(value > 0.0))
+    const bool negative = text.front() == '-';
+    if (negative || (!outOfRange && !(value > 0.0)))
         throw OptionValueError("--fps must be greater than 0, not " + text);
+    if (outOfRange && TinyExponent(text))
+        value = 0.0;  // below the least rate, told with the film's kind
+    else if (outOfRange || !std::isfinite(value) || value > kLargestFps)
+        throw OptionValueError("--fps " + text + " is too large (at most 1000)");
     // The shortest text that gives the same number back: "12.5", not "12.500000".
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -96,6 +110,17 @@ bool KindOfOutput(std::string_view output, OutputKind& kind)
 std::string ShapeProblem(const RenderOptions& options, std::uint64_t memoryBudget)
 {
     if (const auto problem = SwarmShapeProblem(options, memoryBudget))
+        return *problem;
+    // What a run holds beside the swarm, as measured: GL and the libraries about 110 MiB, and
+    // some 16 to 19 bytes a pixel in the frames on their way (GL's buffers, the frame read
+    // back, those handed to ffmpeg, a still's picture); counted with a margin.
+    constexpr std::uint64_t kBaseBytes = 128ull << 20;
+    constexpr std::uint64_t kBytesPerPixel = 32;
+    const std::uint64_t pixels = static_cast<std::uint64_t>(options.size.width) *
+                                 static_cast<std::uint64_t>(options.size.height);
+    if (const auto problem = RunMemoryProblem(options, kBaseBytes + pixels * kBytesPerPixel,
+                                              "the swarm, GL and frames of " + options.sizeText,
+                                              memoryBudget))
         return *problem;
     if (options.kind == OutputKind::Mp4 && (options.size.width % 2 != 0 || options.size.height % 2 != 0)) {
         // H.264 in yuv420p keeps one colour sample for each 2 x 2 pixels, so odd sides are
@@ -136,7 +161,9 @@ RenderCommand ParseRenderArguments(const std::vector<std::string_view>& args,
     ToolCommandLine commandLine("zarvex-render");
     std::string output, frames;
     bool atGiven = false, framesGiven = false;
-    std::string fps;
+    std::string fps, fpsText;
+    double fpsValue = 0.0;
+    bool sizeTooLarge = false;
 
     commandLine.addPositional("OUTPUT", output);
     commandLine.addOption("--frames", [&](const std::string& text) {
@@ -153,13 +180,23 @@ RenderCommand ParseRenderArguments(const std::vector<std::string_view>& args,
         atGiven = true;
     });
     commandLine.addOption("--size", [&](const std::string& text) {
-        options.size = ParsePixelSize("--size", text, std::numeric_limits<int>::max());
+        // How large GL can draw is known once GL is there (FrameSizeProblem): a side beyond
+        // any int is judged then, against the real limit.
         options.sizeText = text;
+        try {
+            options.size = ParsePixelSize("--size", text, std::numeric_limits<int>::max());
+            sizeTooLarge = false;
+        } catch (const OptionValueTooLarge&) {
+            sizeTooLarge = true;
+        }
     });
     commandLine.addOption("--every", [&](const std::string& text) {
         options.every = ParseCount("--every", text);
     });
-    commandLine.addOption("--fps", [&](const std::string& text) { fps = ParseFps(text); });
+    commandLine.addOption("--fps", [&](const std::string& text) {
+        fps = ParseFps(text, fpsValue);
+        fpsText = text;
+    });
     commandLine.addFlag("--rotate", options.rotate);
     commandLine.addFlag("--quiet", options.quiet);
     AddSwarmShapeOptions(commandLine, options);
@@ -203,6 +240,21 @@ RenderCommand ParseRenderArguments(const std::vector<std::string_view>& args,
         return fail("--at chooses the moment of a still (.png); films and --frames start at 0:0");
 
     options.fps = fps.empty() ? std::to_string(kWindowFps) + "/" + std::to_string(options.every) : fps;
+    if (options.isFilm()) {
+        const double rate = fps.empty() ? static_cast<double>(kWindowFps) / options.every : fpsValue;
+        if (rate < kLeastFps) {
+            if (!fps.empty())
+                return fail("--fps " + fpsText + " is too small (at least 0.002: a frame in 500 s)");
+            return fail("--every " + std::to_string(options.every) + " makes the film's rate " +
+                        options.fps + " frames a second, below the least a film takes (0.002); "
+                        "give --fps, or a smaller --every");
+        }
+    }
+    if (sizeTooLarge) {
+        // Nothing more is judged of a size that cannot be drawn.
+        options.sizeTooLarge = true;
+        return command;
+    }
 
     if (const std::string problem = ShapeProblem(options, memoryBudget); !problem.empty())
         return fail(problem);
@@ -211,6 +263,11 @@ RenderCommand ParseRenderArguments(const std::vector<std::string_view>& args,
 
 std::string FrameSizeProblem(const RenderOptions& options, int largestSide)
 {
+    if (largestSide <= 0) {
+        if (!options.sizeTooLarge)
+            return {};
+        return ToolCommandLine("zarvex-render").failure("--size " + options.sizeText + " is too large");
+    }
     try {
         ParsePixelSize("--size", options.sizeText, largestSide);
     } catch (const OptionValueError& e) {
@@ -247,7 +304,8 @@ std::string RenderHelp()
            "                       lasts N * 10.05 s at the window's pace\n"
            "  --every K            keep every K-th tick's frame: ticks 0, K, 2K, ... (default 1)\n"
            "  --fps F              frames per second of the film (default 20/K: the window's\n"
-           "                       pace); another rate plays it faster or slower\n"
+           "                       pace), from 0.002 to 1000; another rate plays it faster\n"
+           "                       or slower\n"
            "  --size WxH           frame size in pixels (default 800x600); at most the largest\n"
            "                       pbuffer EGL offers on each side\n"
            "  --rotate             turn the scene as the rotate button does when pressed before\n"
@@ -259,8 +317,11 @@ std::string RenderHelp()
            "  --quiet              no progress line\n"
            "  --help               show this help and exit\n"
            "  --version            show the version and exit\n"
+           "  --                   ends the options: a name after it is OUTPUT, even one\n"
+           "                       that starts with a dash\n"
            "\n"
-           "On a terminal a progress line shows frames done, frames per second and time left.\n"
+           "On a terminal a progress line shows frames done, frames per second and time left;\n"
+           "for a still of a late moment, the iterations run up to it.\n"
            "OUTPUT (or DIR) is written under a temporary name beside it and renamed when\n"
            "complete: a failure, a full disk or an interruption leaves no half-made file, and\n"
            "an existing one is replaced only by a complete new one. An OUTPUT that is a\n"

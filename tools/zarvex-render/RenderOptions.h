@@ -29,6 +29,7 @@ struct RenderOptions : SwarmShape {
     std::string fps;
     PixelSize size{800, 600};
     std::string sizeText = "800x600";  // as given, for the message when GL cannot draw it
+    bool sizeTooLarge = false;         // a side beyond any int: size is then of no use
     bool rotate = false;
     bool quiet = false;
 
@@ -52,7 +53,7 @@ RenderCommand ParseRenderArguments(const std::vector<std::string_view>& args,
                                    std::uint64_t memoryBudget);
 
 // The error line when GL cannot draw frames of the size asked for, whose sides may be at most
-// `largestSide`; empty when it can.
+// `largestSide` (0 when unknown: only a size beyond any int is refused then); empty when it can.
 std::string FrameSizeProblem(const RenderOptions& options, int largestSide);
 
 std::string RenderHelp();

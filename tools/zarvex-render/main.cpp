@@ -4,10 +4,13 @@
 #include <QtGlobal>
 
 #include <iostream>
+#include <new>
 #include <string_view>
 #include <vector>
 
 #include "tools/common/ExitStatus.h"
+#include "tools/common/OptionValues.h"
+#include "tools/common/ProcessSetup.h"
 #include "tools/zarvex-render/FrameSource.h"
 #include "tools/zarvex-render/Interrupt.h"
 #include "tools/zarvex-render/RenderJobs.h"
@@ -20,16 +23,17 @@ namespace {
 void QtMessage(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
     if (type == QtCriticalMsg || type == QtFatalMsg)
-        std::cerr << "zarvex-render: Qt: " << message.toStdString() << '\n';
+        LibraryChatterMuted::Say("zarvex-render: Qt: " + OneLine(message.toStdString()));
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    KeepStandardDescriptorsTaken();
     qInstallMessageHandler(QtMessage);
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    const RenderCommand command = ParseRenderArguments(args, PhysicalMemory());
+    const RenderCommand command = ParseRenderArguments(args, MemoryBudget());
     switch (command.action) {
     case RenderCommand::Action::Fail:
         std::cerr << command.error << '\n';
@@ -52,18 +56,30 @@ int main(int argc, char** argv)
     CatchInterrupts();
     // Whether GL can draw the size asked for is known once EGL is there; without a display
     // the frame source says so.
-    if (const int largest = LargestFrameSide(); largest > 0) {
-        if (const std::string problem = FrameSizeProblem(options, largest); !problem.empty()) {
-            std::cerr << problem << '\n';
-            return kExitBadArguments;
-        }
+    int largest = 0;
+    {
+        const LibraryChatterMuted muted;
+        largest = LargestFrameSide();
+    }
+    if (const std::string problem = FrameSizeProblem(options, largest); !problem.empty()) {
+        std::cerr << problem << '\n';
+        return kExitBadArguments;
     }
 
     int status = 0;
-    switch (options.kind) {
-    case OutputKind::Still: status = RenderStill(options); break;
-    case OutputKind::Frames: status = RenderFrames(options); break;
-    default: status = RenderFilm(options); break;
+    try {
+        switch (options.kind) {
+        case OutputKind::Still: status = RenderStill(options); break;
+        case OutputKind::Frames: status = RenderFrames(options); break;
+        default: status = RenderFilm(options); break;
+        }
+    } catch (const std::bad_alloc&) {
+        // The estimate let the run through, but the memory is not there after all; what was
+        // begun is gone by now, the temporary file with it.
+        std::cerr << "zarvex-render: not enough memory for " << options.particles
+                  << " particles and " << options.targets << " targets drawn at "
+                  << options.sizeText << '\n';
+        status = kExitFailed;
     }
     if (Interruption() != 0)
         EndByInterruption();

@@ -3,6 +3,34 @@
 #include "tools/common/ToolCommandLine.h"
 #include "tools/zarvex-swarm/CostChartOption.h"
 
+namespace {
+
+// What a run holds beside the swarm, as measured for a million particles: the libraries
+// about 18 MiB, a Step's CSV rows about 100 bytes a particle, a Step's JSON line with every
+// particle about 550 (the object the library builds, its text, and the text growing);
+// counted with a margin.
+std::uint64_t TraceBytes(const SwarmToolOptions& options)
+{
+    constexpr std::uint64_t kBaseBytes = 32ull << 20;
+    std::uint64_t perParticle = 0;
+    if (options.format == TraceFormat::Csv)
+        perParticle = 128;
+    else if (options.format == TraceFormat::Jsonl && options.withParticles)
+        perParticle = 640;
+    return kBaseBytes + perParticle * static_cast<std::uint64_t>(options.particles);
+}
+
+std::string TraceWhat(const SwarmToolOptions& options)
+{
+    if (options.format == TraceFormat::Csv)
+        return "the swarm and a Step's CSV rows";
+    if (options.format == TraceFormat::Jsonl && options.withParticles)
+        return "the swarm and a Step's JSON line with its particles";
+    return "the swarm";
+}
+
+}  // namespace
+
 SwarmToolCommand ParseSwarmToolArguments(const std::vector<std::string_view>& args,
                                          std::uint64_t memoryBudget)
 {
@@ -43,6 +71,9 @@ SwarmToolCommand ParseSwarmToolArguments(const std::vector<std::string_view>& ar
         command.error = commandLine.error();
     } else if (const auto problem = SwarmShapeProblem(options, memoryBudget)) {
         fail(*problem);
+    } else if (const auto runProblem = RunMemoryProblem(options, TraceBytes(options),
+                                                        TraceWhat(options), memoryBudget)) {
+        fail(*runProblem);
     } else if (options.withParticles && options.format != TraceFormat::Jsonl) {
         // The csv rows are the particles already, and a summary has none: asking for them
         // there is a slip worth saying.

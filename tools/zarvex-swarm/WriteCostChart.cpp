@@ -5,6 +5,7 @@
 
 #include "tools/common/ExitStatus.h"
 #include "tools/common/OptionValues.h"
+#include "tools/common/ProcessSetup.h"
 #include "tools/zarvex-swarm/CostChart.h"
 #include "tools/zarvex-swarm/CostChartOption.h"
 #include "tools/zarvex-swarm/SwarmTrace.h"
@@ -19,14 +20,19 @@ int WriteCostChart(char* program, const CostHistory& history,
     // errors are one line each, and a chart that cannot be drawn or written shows in the result.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
         if (type == QtCriticalMsg || type == QtFatalMsg)
-            std::cerr << "zarvex-swarm: " << OneLine(message.toStdString()) << '\n';
+            LibraryChatterMuted::Say("zarvex-swarm: " + OneLine(message.toStdString()));
     });
     static char fallbackName[] = "zarvex-swarm";
     int qtArgc = 1;
     char* qtArgv[] = {program ? program : fallbackName, nullptr};
-    QApplication application(qtArgc, qtArgv);
-    const std::string error = SaveCostChart(
-        history, CostChartTitle(options, options.iterations), options.plotSize, options.plot);
+    std::string error;
+    {
+        // Fontconfig's notes on a missing configuration, say, are not the tool's either.
+        const LibraryChatterMuted muted;
+        QApplication application(qtArgc, qtArgv);
+        error = SaveCostChart(history, CostChartTitle(options, options.iterations),
+                              options.plotSize, options.plot);
+    }
     if (error.empty())
         return 0;
     std::cerr << "zarvex-swarm: " << OneLine(error) << '\n';

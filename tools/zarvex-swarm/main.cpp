@@ -3,12 +3,14 @@
 
 #include <iostream>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "swarm/Swarm.h"
 #include "tools/common/ExitStatus.h"
+#include "tools/common/ProcessSetup.h"
 #include "tools/zarvex-swarm/CostChartOption.h"
 #include "tools/zarvex-swarm/CostHistory.h"
 #include "tools/zarvex-swarm/SwarmToolOptions.h"
@@ -22,12 +24,20 @@ int WriteFailed()
     return kExitFailed;
 }
 
+int NotEnoughMemory(const SwarmToolOptions& options, const char* what)
+{
+    std::cerr << "zarvex-swarm: not enough memory for " << what << " of " << options.particles
+              << " particles and " << options.targets << " targets\n";
+    return kExitFailed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    KeepStandardDescriptorsTaken();
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    const SwarmToolCommand command = ParseSwarmToolArguments(args, PhysicalMemory());
+    const SwarmToolCommand command = ParseSwarmToolArguments(args, MemoryBudget());
     switch (command.action) {
     case SwarmToolCommand::Action::Fail:
         std::cerr << command.error << '\n';
@@ -49,20 +59,25 @@ int main(int argc, char** argv)
         std::cerr << "zarvex-swarm: " << error << '\n';
         return kExitFailed;
     }
-    CSwarm swarm(options.particles, CSwarm::kDefaultDimensions, options.targets, options.space);
+    // The estimate let the counts through, but the memory may not be there after all.
+    std::optional<CSwarm> swarm;
     try {
-        swarm.Reset();
+        swarm.emplace(options.particles, CSwarm::kDefaultDimensions, options.targets, options.space);
+        swarm->Reset();
     } catch (const std::bad_alloc&) {
-        // The estimate let the counts through, but the memory is not there after all;
-        // nothing has been written yet.
-        std::cerr << "zarvex-swarm: not enough memory for " << options.particles
-                  << " particles and " << options.targets << " targets\n";
-        return kExitBadArguments;
+        return NotEnoughMemory(options, "a swarm");
     }
 
     CostHistory history(options.iterations);
-    if (!WriteSwarmTrace(swarm, options, std::cout, options.plot.empty() ? nullptr : &history))
-        return WriteFailed();
+    try {
+        if (!WriteSwarmTrace(*swarm, options, std::cout, options.plot.empty() ? nullptr : &history))
+            return WriteFailed();
+    } catch (const std::bad_alloc&) {
+        std::cout.flush();
+        return NotEnoughMemory(options, options.format == TraceFormat::Jsonl && options.withParticles
+                                            ? "the JSON lines"
+                                            : "the Steps");
+    }
     if (!options.plot.empty())
         return WriteCostChart(argc > 0 ? argv[0] : nullptr, history, options);
     return 0;

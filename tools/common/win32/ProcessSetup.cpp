@@ -1,0 +1,23 @@
+// On Windows a process starts with its standard handles whatever its parent gave it, the
+// memory it may take is the machine's, and no library the tools link there prints on its own.
+#include "tools/common/ProcessSetup.h"
+
+#include <cstdio>
+
+#include "tools/common/SwarmShapeOptions.h"
+
+void KeepStandardDescriptorsTaken() {}
+
+std::uint64_t MemoryBudget() { return PhysicalMemory(); }
+
+int LibraryChatterMuted::s_ownErrors = -1;
+
+void LibraryChatterMuted::Say(const std::string& line)
+{
+    std::fputs((line + "\n").c_str(), stderr);
+    std::fflush(stderr);
+}
+
+LibraryChatterMuted::LibraryChatterMuted() = default;
+
+LibraryChatterMuted::~LibraryChatterMuted() = default;
