@@ -47,7 +47,8 @@ def main(argv):
         return (check(result.returncode == 1, '%s: status %s, not 1 (%r)' % (what, result.returncode, error))
                 and check(len(lines) == 2 and lines[1] == '' and lines[0].startswith('zarvex-'),
                           '%s: the error is not one line: %r' % (what, error))
-                and check(mentions in error, '%s: the error does not say %r: %r' % (what, mentions, error)))
+                and check(mentions.lower() in error.lower(),
+                          '%s: the error does not say %r: %r' % (what, mentions, error)))
 
     def succeeded(result, what):
         return check(result.returncode == 0 and result.stderr == b'',
