@@ -93,11 +93,14 @@ def main():
         if quiet(["wineboot", "--init"], 180, env) != 0 or quiet(["wineserver", "-w"], 120, env) != 0:
             sys.exit("tick_bench: wineboot failed")
     # One Wine server for every run, warm before the first: start-up then times the program,
-    # not Wine's own.
+    # not Wine's own start.
     subprocess.run(["wineserver", "-p", "900"], env=env, timeout=30, check=False)
     quiet(["wine", "cmd", "/c", "exit"], 120, env)
     rows = []
     try:
+        # Once unmeasured, so that loading GL's libraries the first time counts against
+        # neither program.
+        measure("warm-up", ["wine", bare, "--seconds", "1"], 1, env)
         row = measure("zarvex.exe (frame report on)", ["wine", zarvex], args.seconds,
                       dict(env, ZARVEX_REPORT_FRAME_DIGESTS="1"))
         rows.append(row)
