@@ -28,6 +28,7 @@ CASES = [
     ('mp4', 'no-index', 'the film is not whole'),
     ('gif', 'cut-after-header', 'is not whole'),
     ('gif', 'cut-at-semicolon', 'is not whole'),
+    ('gif', 'no-trailer', 'is not whole'),
     ('mp4', 'says-no-space', 'ffmpeg could not write the film: no space left on device'),
     ('gif', 'says-io-error', 'ffmpeg could not write the film: input/output error'),
 ]
@@ -76,6 +77,8 @@ def as_ffmpeg(mode, args):
     elif mode == 'cut-at-semicolon':
         # Cut where the byte kept last is the trailer's value: the end alone looks whole.
         film = film[:film.index(b';', gif_header_size(film), len(film) - 1) + 1]
+    elif mode == 'no-trailer':
+        film = film[:-1]
     elif mode == 'says-no-space':
         print('%s: No space left on device' % args[-1], file=sys.stderr)
     elif mode == 'says-io-error':
