@@ -63,15 +63,14 @@ def check_order(what, target, folder, calls, check):
     at, temporary = renames[0]
     before, after = calls[:at], calls[at + 1:]
     flushed = {call[1] for call in before if call[0] in ('fsync', 'fdatasync')}
+    # One flush of the whole file system stands for the flushes of each file and folder on it.
+    whole_disk = any(call[0] == 'syncfs' and call[1].startswith(folder) for call in before)
     if what == 'frames':
-        # Every frame in the temporary folder, by one flush of the file system or each its own,
-        # and the folder that names them.
         frames = sorted(os.listdir(target))
-        whole_disk = any(call[0] == 'syncfs' and call[1].startswith(temporary) for call in before)
-        each = all(os.path.join(temporary, frame) in flushed for frame in frames)
-        check(frames and (whole_disk or each),
+        check(frames and (whole_disk or all(os.path.join(temporary, frame) in flushed for frame in frames)),
               '%s: the frames were not flushed before the rename: %s' % (what, calls))
-    check(temporary in flushed, '%s: %s was not flushed before it took its name: %s' % (what, temporary, calls))
+    check(whole_disk or temporary in flushed,
+          '%s: %s was not flushed before it took its name: %s' % (what, temporary, calls))
     check(['fsync', folder] in after, '%s: the folder was not flushed after the rename: %s' % (what, calls))
 
 
