@@ -10,6 +10,7 @@ leaves nothing behind; a full disk or a read-only one is one line naming it and 
 
 import os
 import resource
+import shutil
 import signal
 import stat
 import subprocess
@@ -229,7 +230,7 @@ def main(argv):
                 os.unlink(os.path.join(frames, 'notes.txt'))
             if os.path.isdir(at('earlier')):
                 if os.path.isdir(frames):
-                    os.rmdir(frames)
+                    shutil.rmtree(frames)
                 os.rename(at('earlier'), frames)
             earlier_sequence_kept(what)
 
