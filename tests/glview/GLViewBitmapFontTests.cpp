@@ -263,7 +263,11 @@ TEST_F(BitmapFont, OnAScaledScreenTheHeightIsAskedForInDevicePixels)
         double ratio;
         int height, sent;
     };
-    const Case cases[] = {{1.0, 20, 20}, {2.0, 20, 40}, {1.5, 20, 30}, {1.25, 13, 16}, {2.0, -9, -18}};
+    // At the fractional ratios of common screens the height is rounded to the nearest pixel,
+    // halves away from zero, never cut: 17.5 is 18, 19.5 is 20, 22.75 is 23.
+    const Case cases[] = {{1.0, 20, 20},  {2.0, 20, 40},  {1.5, 20, 30},   {1.25, 13, 16},
+                          {2.0, -9, -18}, {1.25, 14, 18}, {1.5, 13, 20},   {1.75, 13, 23},
+                          {1.75, 20, 35}, {1.5, -13, -20}, {1.75, -13, -23}};
     for (const Case& c : cases) {
         ProbeView view;
         view.setup = [&](ProbeView& v) { v.createFont("Arial", c.height, true, false); };

@@ -44,6 +44,9 @@ done
 
 desktop-file-validate "$root/usr/share/applications/zarvex.desktop" ||
   problem "desktop-file-validate found faults in the desktop entry"
+# Opening a file from a file manager passes it to the program.
+"$(dirname "$0")/check-desktop-entry.sh" "$root/usr/share/applications/zarvex.desktop" ||
+  problem "the desktop entry does not pass the file it opens to the program"
 
 metainfo=("$root"/usr/share/metainfo/*.metainfo.xml)
 if [[ ${#metainfo[@]} -ne 1 || ! -f "${metainfo[0]}" ]]; then

@@ -10,6 +10,7 @@ leaves nothing behind; a full disk or a read-only one is one line naming it and 
 
 import os
 import resource
+import shutil
 import signal
 import stat
 import subprocess
@@ -183,6 +184,55 @@ def main(argv):
                              'will not replace the folder')
         os.unlink(os.path.join(frames, 'notes.txt'))
         earlier_sequence_kept('--frames into a folder of notes')
+
+        # Something put where the sequence goes while its frames are drawn stops the swap, as
+        # it would at the start, and stays where the user put it: a file put into the earlier
+        # sequence, a folder of one's own made where there was none, the folder swapped for a
+        # file.
+        def put_notes_in_earlier():
+            write(os.path.join(frames, 'notes.txt'))
+
+        def make_own_folder():
+            os.mkdir(frames)
+            write(os.path.join(frames, 'notes.txt'))
+
+        def swap_for_file():
+            os.rename(frames, at('earlier'))
+            write(frames)
+
+        long_run = [render, '--frames', frames, '--iterations', '1', '--every', '2', '--quiet'] + SMALL
+        for what, before, put, mentions, kept in [
+                ('a file put into the earlier sequence', True, put_notes_in_earlier,
+                 'will not replace the folder', os.path.join(frames, 'notes.txt')),
+                ('a folder made meanwhile', False, make_own_folder, 'could not put the frames in place',
+                 os.path.join(frames, 'notes.txt')),
+                ('the folder swapped for a file', True, swap_for_file, 'a file has that name', frames)]:
+            what = '--frames, ' + what
+            if not before:
+                os.rename(frames, at('earlier'))
+            process = subprocess.Popen(long_run, env=env, stderr=subprocess.PIPE)
+            deadline = time.time() + 30
+            while time.time() < deadline and process.poll() is None and frames_made(scratch, frames) < 5:
+                time.sleep(0.01)
+            put()
+            # The last frame, 101, not yet made: the swap is still to come.
+            drawing = process.poll() is None and frames_made(scratch, frames) < 101
+            stderr = process.communicate(timeout=60)[1]
+            if check(drawing, '%s: the run had ended, or was not under way, when it was done' % what):
+                failed_with_one_line(subprocess.CompletedProcess(long_run, process.returncode, b'', stderr),
+                                     what, mentions)
+                check(os.path.isfile(kept) and read(kept) == OLD, '%s: %s is not as it was put' % (what, kept))
+            check(hidden(scratch) == [], '%s: left %s' % (what, hidden(scratch)))
+            # The earlier sequence back in its place for what comes next.
+            if os.path.isfile(frames):
+                os.unlink(frames)
+            elif os.path.isfile(os.path.join(frames, 'notes.txt')):
+                os.unlink(os.path.join(frames, 'notes.txt'))
+            if os.path.isdir(at('earlier')):
+                if os.path.isdir(frames):
+                    shutil.rmtree(frames)
+                os.rename(at('earlier'), frames)
+            earlier_sequence_kept(what)
 
         help_text = run([render, '--help']).stdout.decode()
         check('an existing DIR' in help_text, '--help does not say what happens to an existing DIR')

@@ -557,6 +557,17 @@ def main(argv):
             check(status == 0 and longest < columns,
                   'on %d columns a line of %d: %r' % (columns, longest, text))
 
+        # The first line, drawn before any rate is known, is always the same: whole on a
+        # terminal a column wider than it, a column short of the edge on one exactly as wide
+        # or narrower.
+        first = 'zarvex-render: 0/3 iterations    0%'
+        for columns in [len(first) + 1, len(first), len(first) - 1]:
+            status, text = on_terminal([tool, path('early.png'), '--at', '3'] + SMALL, env, columns)
+            parts = text.split('\r')
+            check(status == 0 and len(parts) > 2 and parts[1] == first[:columns - 1]
+                  and max(len(part) for part in parts) < columns,
+                  'on %d columns the first line is %r: %r' % (columns, parts[1:2], text))
+
         # The numbers keep their dot in a locale that writes a comma, where one can be made.
         if os.path.exists('/usr/share/i18n/locales/de_DE'):
             locales = path('locales')

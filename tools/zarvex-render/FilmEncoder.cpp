@@ -422,8 +422,8 @@ bool FilmEncoder::checkFilm(std::string& error, const std::function<bool()>& sto
         return false;
     }
     if (m_settings.kind == OutputKind::Gif) {
-        // A GIF has no index to read back, but a whole one starts with its signature and
-        // ends with its trailer byte, which a write cut short lacks.
+        // A whole GIF starts with its signature and ends with its trailer byte, which a
+        // write cut short lacks, mostly: its frames are counted too, below.
         const int fd = open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
         char first[4] = {}, last = 0;
         const bool whole = fd >= 0 && pread(fd, first, 4, 0) == 4 &&
@@ -431,13 +431,14 @@ bool FilmEncoder::checkFilm(std::string& error, const std::function<bool()>& sto
                            std::string_view(first, 4) == "GIF8" && last == ';';
         if (fd >= 0)
             close(fd);
-        if (!whole)
+        if (!whole) {
             error = "ffmpeg ended without an error but the GIF it wrote is not whole";
-        return whole;
+            return false;
+        }
     }
 
-    // The container read back: a film whose index or last frames did not reach the disk
-    // shows fewer frames, or none. Counting packets reads the file without decoding it.
+    // The film read back: one whose index or last frames did not reach the disk shows fewer
+    // frames, or none. Counting packets reads the file without decoding it.
     SpawnRequest request;
     request.program = FindProgram("ffprobe");
     if (request.program.empty())

@@ -234,6 +234,13 @@ bool FrameFolder::commit(std::string& error)
     if (m_replaces) {
         // What is there now is what goes: look again, just before.
         const int existing = openat(m_parentFd, m_name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int e = existing < 0 ? errno : 0;
+        // Something else in the folder's place (a file, a link) would be swapped out of
+        // sight under the temporary's name: it is the user's, as at the start.
+        if (e == ENOTDIR || e == ELOOP)
+            return failed("cannot make the folder " + shown + ": a file has that name");
+        if (e != 0 && e != ENOENT)
+            return failed("cannot read the folder " + shown + ": " + std::strerror(e));
         if (existing >= 0) {
             const std::string problem = NotASequence(existing, shown);
             close(existing);
