@@ -1,9 +1,9 @@
 #include "swarm/Swarm.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 
 #include "swarm/Random.h"
@@ -75,6 +75,17 @@ void SquaredSums(const float* position, const float* coordinates, std::size_t co
     }
 }
 
+// The float whose bit pattern follows `value`'s. Copied through bytes rather than bit_cast,
+// which the standard libraries of some targets (the browser's) do not have yet.
+float NextFloatUp(float value)
+{
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    ++bits;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
 float DistanceFromSquared(double sum)
 {
     return static_cast<float>(std::sqrt(sum));
@@ -138,7 +149,7 @@ void TargetTable::Evaluate(Particle& particle)
         // rounding of the double root and of the product. Few sums pass it, so few roots
         // are taken.
         // `nearest` is finite and not negative, so the next float up has the next bit pattern.
-        const float above = std::bit_cast<float>(std::bit_cast<std::uint32_t>(nearest) + 1u);
+        const float above = NextFloatUp(nearest);
         const double halfway = (static_cast<double>(nearest) + static_cast<double>(above)) / 2.0;
         const double bound = halfway * halfway * (1.0 + 0x1p-40);
         for (t = 0; t < m_count; ++t) {
