@@ -1,0 +1,147 @@
+#include "platform/web/CanvasWindow.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+#include <utility>
+
+#include "platform/web/CanvasDeviceContext.h"
+
+namespace platform::web {
+namespace {
+
+constexpr unsigned kHitClient = 1;  // the hit-test code of a window's client area
+
+}  // namespace
+
+struct CanvasWindow::Timer {
+    CanvasWindow* window;
+    unsigned id;
+    long handle;
+};
+
+CanvasWindow::CanvasWindow(View& view, std::string selector)
+    : m_view(view), m_selector(std::move(selector))
+{
+}
+
+CanvasWindow::~CanvasWindow() { destroy(); }
+
+bool CanvasWindow::create(CreateStruct request)
+{
+    if (m_created)
+        return false;
+    if (!m_view.PreCreateWindow(request) || !GetClassInfo(request.className, nullptr))
+        return false;
+    m_view.AttachWindow(this);
+    m_created = true;
+    if (m_view.OnCreate(request) == -1) {
+        destroy();
+        return false;
+    }
+    fitToPage();
+    // The pointer is over the canvas whenever it is over the view: one setting lasts.
+    m_view.OnSetCursor(kHitClient, 0);
+    return true;
+}
+
+void CanvasWindow::destroy()
+{
+    if (!m_created)
+        return;
+    m_view.OnDestroy();
+    for (auto& [id, timer] : m_timers)
+        emscripten_clear_interval(timer->handle);
+    m_timers.clear();
+    m_created = false;
+    m_view.DetachWindow();
+}
+
+void CanvasWindow::fitToPage()
+{
+    if (!m_created)
+        return;
+    double cssWidth = 0, cssHeight = 0;
+    emscripten_get_element_css_size(m_selector.c_str(), &cssWidth, &cssHeight);
+    m_ratio = emscripten_get_device_pixel_ratio();
+    if (!(m_ratio > 0))
+        m_ratio = 1.0;
+    const int width = static_cast<int>(std::lround(cssWidth * m_ratio));
+    const int height = static_cast<int>(std::lround(cssHeight * m_ratio));
+    if (width == m_width && height == m_height)
+        return;
+    m_width = width;
+    m_height = height;
+    emscripten_set_canvas_element_size(m_selector.c_str(), width, height);
+    m_view.OnSize(SIZE_RESTORED, width, height);
+}
+
+std::unique_ptr<DeviceContext> CanvasWindow::getDC()
+{
+    if (!m_created)
+        return nullptr;
+    return std::make_unique<CanvasDeviceContext>(m_selector);
+}
+
+void CanvasWindow::OnInterval(void* data)
+{
+    const auto* timer = static_cast<Timer*>(data);
+    timer->window->m_view.OnTimer(timer->id);
+}
+
+void CanvasWindow::setTimer(unsigned id, unsigned milliseconds)
+{
+    if (!m_created)
+        return;
+    killTimer(id);
+    auto timer = std::make_unique<Timer>(Timer{this, id, 0});
+    timer->handle = emscripten_set_interval(&CanvasWindow::OnInterval, milliseconds, timer.get());
+    m_timers[id] = std::move(timer);
+}
+
+void CanvasWindow::killTimer(unsigned id)
+{
+    const auto it = m_timers.find(id);
+    if (it == m_timers.end())
+        return;
+    emscripten_clear_interval(it->second->handle);
+    m_timers.erase(it);
+}
+
+int CanvasWindow::OnFrame(double, void* data)
+{
+    auto* window = static_cast<CanvasWindow*>(data);
+    window->m_framePending = false;
+    if (window->m_created)
+        window->m_view.OnDraw();
+    return false;
+}
+
+void CanvasWindow::invalidate(bool erase)
+{
+    if (!m_created || m_framePending)
+        return;
+    if (erase)
+        m_view.OnEraseBkgnd();
+    m_framePending = true;
+    emscripten_request_animation_frame(&CanvasWindow::OnFrame, this);
+}
+
+void CanvasWindow::redrawNow()
+{
+    if (!m_created)
+        return;
+    m_view.OnEraseBkgnd();
+    m_view.OnDraw();
+}
+
+void CanvasWindow::setCursor(Cursor cursor)
+{
+    const char* css = cursor == Cursor::SizeAll ? "move" : "default";
+    MAIN_THREAD_EM_ASM({ const canvas = document.querySelector(UTF8ToString($0));
+                         if (canvas) canvas.style.cursor = UTF8ToString($1); },
+                       m_selector.c_str(), css);
+}
+
+}  // namespace platform::web
