@@ -118,6 +118,7 @@ bool CanvasDeviceContext::deleteContext(GLContext* context)
 bool CanvasDeviceContext::swapBuffers()
 {
     // The browser shows what was drawn when the script returns.
+    gl::Flush();
     return emscripten_webgl_get_current_context() != 0;
 }
 

@@ -13,12 +13,29 @@ namespace {
 
 constexpr unsigned kHitClient = 1;  // the hit-test code of a window's client area
 
+// The page's intervals, each by a key of ours. An interval reaches its timer only through
+// the key, so one that fires after its timer was killed finds nothing and does nothing,
+// whatever ids the browser's own timers use.
+// clang-format off
+EM_JS(void, StartInterval, (int key, unsigned milliseconds), {
+    const intervals = Module.zarvexIntervals || (Module.zarvexIntervals = new Map());
+    intervals.set(key, setInterval(() => Module._platform_web_interval(key), milliseconds));
+});
+EM_JS(void, StopInterval, (int key), {
+    const intervals = Module.zarvexIntervals;
+    if (intervals && intervals.has(key)) {
+        clearInterval(intervals.get(key));
+        intervals.delete(key);
+    }
+});
+// clang-format on
+
 }  // namespace
 
 struct CanvasWindow::Timer {
     CanvasWindow* window;
     unsigned id;
-    long handle;
+    int key;  // the page's name for its interval
 };
 
 CanvasWindow::CanvasWindow(View& view, std::string selector)
@@ -51,9 +68,8 @@ void CanvasWindow::destroy()
     if (!m_created)
         return;
     m_view.OnDestroy();
-    for (auto& [id, timer] : m_timers)
-        emscripten_clear_interval(timer->handle);
-    m_timers.clear();
+    while (!m_timers.empty())
+        killTimer(m_timers.begin()->first);
     m_created = false;
     m_view.DetachWindow();
 }
@@ -84,10 +100,17 @@ std::unique_ptr<DeviceContext> CanvasWindow::getDC()
     return std::make_unique<CanvasDeviceContext>(m_selector);
 }
 
-void CanvasWindow::OnInterval(void* data)
+std::map<int, CanvasWindow::Timer*>& CanvasWindow::Intervals()
 {
-    const auto* timer = static_cast<Timer*>(data);
-    timer->window->m_view.OnTimer(timer->id);
+    static std::map<int, Timer*> intervals;
+    return intervals;
+}
+
+void CanvasWindow::OnInterval(int key)
+{
+    const auto it = Intervals().find(key);
+    if (it != Intervals().end())
+        it->second->window->m_view.OnTimer(it->second->id);
 }
 
 void CanvasWindow::setTimer(unsigned id, unsigned milliseconds)
@@ -95,8 +118,10 @@ void CanvasWindow::setTimer(unsigned id, unsigned milliseconds)
     if (!m_created)
         return;
     killTimer(id);
-    auto timer = std::make_unique<Timer>(Timer{this, id, 0});
-    timer->handle = emscripten_set_interval(&CanvasWindow::OnInterval, milliseconds, timer.get());
+    static int s_lastKey = 0;
+    auto timer = std::make_unique<Timer>(Timer{this, id, ++s_lastKey});
+    Intervals()[timer->key] = timer.get();
+    StartInterval(timer->key, milliseconds);
     m_timers[id] = std::move(timer);
 }
 
@@ -105,7 +130,8 @@ void CanvasWindow::killTimer(unsigned id)
     const auto it = m_timers.find(id);
     if (it == m_timers.end())
         return;
-    emscripten_clear_interval(it->second->handle);
+    StopInterval(it->second->key);
+    Intervals().erase(it->second->key);
     m_timers.erase(it);
 }
 
@@ -145,3 +171,9 @@ void CanvasWindow::setCursor(Cursor cursor)
 }
 
 }  // namespace platform::web
+
+// The page's intervals come back in here.
+extern "C" EMSCRIPTEN_KEEPALIVE void platform_web_interval(int key)
+{
+    platform::web::CanvasWindow::OnInterval(key);
+}

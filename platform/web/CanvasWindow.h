@@ -48,9 +48,12 @@ public:
     int clientHeight() const override { return m_height; }
     double pixelRatio() const override { return m_ratio; }
 
+    // An interval of the page has fired: the timer it belongs to ticks, if it still exists.
+    static void OnInterval(int key);
+
 private:
     struct Timer;
-    static void OnInterval(void* timer);
+    static std::map<int, Timer*>& Intervals();
     static int OnFrame(double time, void* window);  // EM_BOOL
 
     View& m_view;

@@ -89,8 +89,11 @@
       button.title = `${tooltip} (${key})`;
       button.setAttribute('aria-label', tooltip);
       button.dataset.prompt = prompt;
-      const image = Number(button.dataset.image);
-      button.style.backgroundPosition = `${4 - 32 * image}px 3px`;
+      // The image from the program's toolbar strip, twice its size and kept sharp.
+      const icon = document.createElement('span');
+      icon.className = 'icon';
+      icon.style.backgroundPosition = `${-32 * Number(button.dataset.image)}px 0`;
+      button.appendChild(icon);
       button.addEventListener('click', () => command(id));
     }
     keys.set(key.toLowerCase(), button);
@@ -185,11 +188,14 @@
     return Number.isFinite(value) && value < 3.4e38 ? value : null;
   }
 
+  // The plot's own height: the legend goes below it, inside the box.
+  function chartHeight() { return Math.max(80, chartBox.clientHeight - 36); }
+
   function makeChart(logScale) {
     if (chart) chart.destroy();
     chart = new uPlot({
       width: Math.max(200, chartBox.clientWidth),
-      height: chartBox.clientHeight,
+      height: chartHeight(),
       scales: { x: { time: false }, y: logScale ? { distr: 3 } : {} },
       axes: [
         { label: 'Iteration' },
@@ -223,7 +229,7 @@
   }
 
   new ResizeObserver(() => {
-    if (chart) chart.setSize({ width: Math.max(200, chartBox.clientWidth), height: chartBox.clientHeight });
+    if (chart) chart.setSize({ width: Math.max(200, chartBox.clientWidth), height: chartHeight() });
   }).observe(chartBox);
 
   // --- keeping the page in step with the view ---------------------------------------------

@@ -40,6 +40,10 @@ struct Mesh {
     GLuint buffer = 0;
     GLenum mode = GL_TRIANGLES;
     GLsizei count = 0;
+    // A list's vertices take the normal or the colour current when the list runs, unless the
+    // list gave one of its own before them.
+    bool normalFromState = false;
+    bool colourFromState = false;
 };
 
 struct Glyph {
@@ -69,6 +73,13 @@ struct State {
     bool ready = false;
     Programs programs;
     Mesh stream;  // immediate-mode drawing goes through this one buffer
+    GLuint instances = 0;  // the model-view matrices of a batch, one per instance
+
+    // Draws of one list's mesh that follow each other with nothing else between them (the
+    // particles) wait here and go to WebGL as one instanced draw: the browser's cost is per
+    // call, not per triangle. Anything that could change how they look draws them first.
+    const Mesh* batchMesh = nullptr;
+    std::vector<Matrix> batch;
 
     std::vector<Matrix> modelView{Matrix()};
     std::vector<Matrix> projection{Matrix()};
@@ -90,6 +101,11 @@ struct State {
     GLuint compiling = 0;
     bool executeWhileCompiling = false;
     std::vector<Op> recording;
+    // A list compiled without being executed leaves the current colour and normal as they
+    // were: the calls inside it set them only for the vertices it records.
+    Colour colourBeforeList{};
+    Vector3 normalBeforeList{};
+    bool listSetColour = false, listSetNormal = false;
     int callDepth = 0;
 
     bool rasterValid = false;
@@ -111,7 +127,7 @@ void RecordError(GLenum error)
         S().error = error;
 }
 
-void MakeMesh(Mesh& mesh)
+void MakeMesh(Mesh& mesh, GLuint instances)
 {
     glGenVertexArrays(1, &mesh.array);
     glGenBuffers(1, &mesh.buffer);
@@ -127,6 +143,14 @@ void MakeMesh(Mesh& mesh)
     glEnableVertexAttribArray(kColourAttribute);
     glVertexAttribPointer(kColourAttribute, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(Vertex, colour)));
+    // Every mesh can be drawn in a batch: four columns of a matrix per instance.
+    glBindBuffer(GL_ARRAY_BUFFER, instances);
+    for (GLuint column = 0; column < 4; ++column) {
+        glEnableVertexAttribArray(kModelViewAttribute + column);
+        glVertexAttribPointer(kModelViewAttribute + column, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix),
+                              reinterpret_cast<const void*>(column * 4 * sizeof(float)));
+        glVertexAttribDivisor(kModelViewAttribute + column, 1);
+    }
     glBindVertexArray(0);
 }
 
@@ -150,15 +174,26 @@ State& Ready()
     State& s = S();
     if (!s.ready) {
         s.programs = BuildPrograms();
-        MakeMesh(s.stream);
+        // Never empty: a draw that is not a batch still has an instance to read.
+        glGenBuffers(1, &s.instances);
+        glBindBuffer(GL_ARRAY_BUFFER, s.instances);
+        const Matrix identity;
+        glBufferData(GL_ARRAY_BUFFER, sizeof identity, identity.m.data(), GL_STREAM_DRAW);
+        MakeMesh(s.stream, s.instances);
         s.ready = true;
     }
     return s;
 }
 
+void DrawBatch();
+
+// The matrix the matrix calls change. The batch waiting was drawn with the projection as
+// it is: it is drawn before the projection changes.
 Matrix& Top()
 {
     State& s = S();
+    if (s.matrixMode == kProjection)
+        DrawBatch();
     return s.matrixMode == kProjection ? s.projection.back() : s.modelView.back();
 }
 
@@ -185,12 +220,18 @@ GLenum Triangulate(GLenum mode, std::vector<Vertex>& vertices)
     return GL_TRIANGLES;
 }
 
-void DrawMesh(const Mesh& mesh)
+// Draws `mesh` once with the current model-view matrix, or, given `batch`, once per matrix.
+void DrawMesh(const Mesh& mesh, const std::vector<Matrix>* batch = nullptr)
 {
     State& s = Ready();
     const ProgramUniforms& u = s.programs.scene;
     glUseProgram(u.program);
     const Matrix& mv = s.modelView.back();
+    glUniform1i(u.instanced, batch ? 1 : 0);
+    glUniform1i(u.normalFromState, mesh.normalFromState ? 1 : 0);
+    glUniform3fv(u.normal, 1, s.normal.data());
+    glUniform1i(u.colourFromState, mesh.colourFromState ? 1 : 0);
+    glUniform4fv(u.colour, 1, s.colour.data());
     glUniformMatrix4fv(u.modelView, 1, GL_FALSE, mv.m.data());
     glUniformMatrix4fv(u.projection, 1, GL_FALSE, s.projection.back().m.data());
     glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, mv.NormalMatrix().data());
@@ -201,12 +242,47 @@ void DrawMesh(const Mesh& mesh)
     glUniform4fv(u.lightDiffuse, 1, s.light.diffuse.data());
     glUniform4fv(u.lightPosition, 1, s.light.position.data());
     glBindVertexArray(mesh.array);
-    glDrawArrays(mesh.mode, 0, mesh.count);
+    if (batch) {
+        glBindBuffer(GL_ARRAY_BUFFER, s.instances);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch->size() * sizeof(Matrix)),
+                     batch->data(), GL_STREAM_DRAW);
+        glDrawArraysInstanced(mesh.mode, 0, mesh.count, static_cast<GLsizei>(batch->size()));
+    } else {
+        glDrawArrays(mesh.mode, 0, mesh.count);
+    }
     glBindVertexArray(0);
+}
+
+void DrawBatch()
+{
+    State& s = S();
+    if (!s.batchMesh)
+        return;
+    const Mesh* mesh = s.batchMesh;
+    s.batchMesh = nullptr;
+    if (s.batch.size() == 1) {
+        // One alone is drawn as it came, with its own matrix.
+        s.modelView.push_back(s.batch.front());
+        DrawMesh(*mesh);
+        s.modelView.pop_back();
+    } else {
+        DrawMesh(*mesh, &s.batch);
+    }
+    s.batch.clear();
+}
+
+void Batch(const Mesh& mesh)
+{
+    State& s = S();
+    if (s.batchMesh != &mesh)
+        DrawBatch();
+    s.batchMesh = &mesh;
+    s.batch.push_back(s.modelView.back());
 }
 
 void DrawGlyph(const Glyph& glyph)
 {
+    DrawBatch();
     State& s = Ready();
     if (!s.rasterValid)
         return;
@@ -283,9 +359,16 @@ void Run(const std::vector<Op>& ops)
         switch (op.kind) {
         case Op::Kind::Colour: s.colour = op.colour; break;
         case Op::Kind::Draw:
-            DrawMesh(op.mesh);
-            s.colour = op.colour;
-            s.normal = op.normal;
+            if (op.mesh.normalFromState || op.mesh.colourFromState) {
+                DrawBatch();
+                DrawMesh(op.mesh);
+            } else {
+                Batch(op.mesh);
+            }
+            if (!op.mesh.colourFromState)
+                s.colour = op.colour;
+            if (!op.mesh.normalFromState)
+                s.normal = op.normal;
             break;
         case Op::Kind::Bitmap: DrawGlyph(op.glyph); break;
         }
@@ -322,14 +405,17 @@ void End()
     if (Recording()) {
         Op op;
         op.kind = Op::Kind::Draw;
-        MakeMesh(op.mesh);
+        MakeMesh(op.mesh, s.instances);
         Upload(op.mesh, vertices, GL_STATIC_DRAW);
         op.mesh.mode = mode;
+        op.mesh.normalFromState = !s.listSetNormal;
+        op.mesh.colourFromState = !s.listSetColour;
         op.colour = s.colour;
         op.normal = s.normal;
         s.recording.push_back(op);
     }
     if (Executing()) {
+        DrawBatch();
         Upload(s.stream, vertices, GL_STREAM_DRAW);
         s.stream.mode = mode;
         DrawMesh(s.stream);
@@ -343,7 +429,13 @@ void Vertex3f(GLfloat x, GLfloat y, GLfloat z)
         s.vertices.push_back(Vertex{{x, y, z}, s.normal, s.colour});
 }
 
-void Normal3f(GLfloat x, GLfloat y, GLfloat z) { S().normal = {x, y, z}; }
+void Normal3f(GLfloat x, GLfloat y, GLfloat z)
+{
+    State& s = S();
+    s.normal = {x, y, z};
+    if (Recording())
+        s.listSetNormal = true;
+}
 
 void Color4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a)
 {
@@ -357,6 +449,8 @@ void Color4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a)
     }
     // Inside glBegin the colour goes with the vertices that follow, recorded or not.
     s.colour = colour;
+    if (Recording())
+        s.listSetColour = true;
 }
 
 void Color3f(GLfloat r, GLfloat g, GLfloat b) { Color4f(r, g, b, 1.0f); }
@@ -379,12 +473,14 @@ bool SetCapability(GLenum cap, bool on)
 
 void Enable(GLenum cap)
 {
+    DrawBatch();
     if (!SetCapability(cap, true))
         glEnable(cap);
 }
 
 void Disable(GLenum cap)
 {
+    DrawBatch();
     if (!SetCapability(cap, false))
         glDisable(cap);
 }
@@ -395,6 +491,7 @@ void Lightfv(GLenum light, GLenum name, const GLfloat* values)
         RecordError(GL_INVALID_ENUM);
         return;
     }
+    DrawBatch();
     State& s = S();
     const Colour given{values[0], values[1], values[2], values[3]};
     switch (name) {
@@ -417,8 +514,23 @@ void Hint(GLenum, GLenum) {}  // WebGL interpolates with perspective correction 
 
 void ClearDepth(double depth) { glClearDepthf(static_cast<GLfloat>(depth)); }
 
+void Clear(GLbitfield mask)
+{
+    DrawBatch();
+    glClear(mask);
+}
+
+void BlendFunc(GLenum source, GLenum destination)
+{
+    DrawBatch();
+    glBlendFunc(source, destination);
+}
+
+void Flush() { DrawBatch(); }
+
 void Viewport(GLint x, GLint y, GLsizei width, GLsizei height)
 {
+    DrawBatch();
     S().viewport = {x, y, width, height};
     glViewport(x, y, width, height);
 }
@@ -491,6 +603,7 @@ GLuint GenLists(GLsizei range)
 void DeleteLists(GLuint list, GLsizei range)
 {
     State& s = S();
+    DrawBatch();
     for (GLsizei i = 0; i < range; ++i) {
         const auto it = s.lists.find(list + static_cast<GLuint>(i));
         if (it == s.lists.end())
@@ -514,6 +627,9 @@ void NewList(GLuint list, GLenum mode)
     s.compiling = list;
     s.executeWhileCompiling = mode == kCompileAndExecute;
     s.recording.clear();
+    s.colourBeforeList = s.colour;
+    s.normalBeforeList = s.normal;
+    s.listSetColour = s.listSetNormal = false;
 }
 
 void EndList()
@@ -523,9 +639,14 @@ void EndList()
         RecordError(GL_INVALID_OPERATION);
         return;
     }
+    DrawBatch();
     std::vector<Op>& list = s.lists[s.compiling];
     FreeOps(list);
     list.swap(s.recording);
+    if (!s.executeWhileCompiling) {
+        s.colour = s.colourBeforeList;
+        s.normal = s.normalBeforeList;
+    }
     s.compiling = 0;
 }
 
@@ -601,6 +722,7 @@ void PopClientAttrib() {}
 
 GLenum GetError()
 {
+    DrawBatch();
     State& s = S();
     if (s.error != GL_NO_ERROR)
         return std::exchange(s.error, static_cast<GLenum>(GL_NO_ERROR));

@@ -23,6 +23,8 @@ void Lightfv(GLenum light, GLenum name, const GLfloat* values);
 void ShadeModel(GLenum mode);
 void Hint(GLenum target, GLenum mode);
 void ClearDepth(double depth);
+void Clear(GLbitfield mask);
+void BlendFunc(GLenum source, GLenum destination);
 void Viewport(GLint x, GLint y, GLsizei width, GLsizei height);
 
 void MatrixMode(GLenum mode);
@@ -54,6 +56,9 @@ void PopClientAttrib();
 
 // This layer's own error first, then WebGL's.
 GLenum GetError();
+
+// Sends WebGL whatever still waits to be drawn; the frame is complete after it.
+void Flush();
 
 // The context these calls draw into has gone: forget every object made in it.
 void ForgetContext();

@@ -10,6 +10,11 @@ namespace {
 // the normal as the model-view matrix carries it, not made unit again; the colour clamped
 // before it is interpolated; alpha from the diffuse material.
 constexpr const char* kSceneVertex = R"(#version 300 es
+uniform bool uInstanced;
+uniform bool uNormalFromState;
+uniform vec3 uNormal;
+uniform bool uColourFromState;
+uniform vec4 uColour;
 uniform mat4 uModelView;
 uniform mat4 uProjection;
 uniform mat3 uNormalMatrix;
@@ -22,24 +27,29 @@ uniform vec4 uLightPosition;
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColour;
+layout(location = 3) in mat4 aModelView;
 out vec4 vColour;
 void main() {
-    vec4 eye = uModelView * vec4(aPosition, 1.0);
+    mat4 modelView = uInstanced ? aModelView : uModelView;
+    vec4 colour = uColourFromState ? uColour : aColour;
+    vec3 normal = uNormalFromState ? uNormal : aNormal;
+    vec4 eye = modelView * vec4(aPosition, 1.0);
     gl_Position = uProjection * eye;
     if (!uLighting) {
-        vColour = aColour;
+        vColour = colour;
         return;
     }
-    vec4 ambient = uColourMaterial ? aColour : vec4(0.2, 0.2, 0.2, 1.0);
-    vec4 diffuse = uColourMaterial ? aColour : vec4(0.8, 0.8, 0.8, 1.0);
-    vec3 colour = vec3(0.2) * ambient.rgb;
+    vec4 ambient = uColourMaterial ? colour : vec4(0.2, 0.2, 0.2, 1.0);
+    vec4 diffuse = uColourMaterial ? colour : vec4(0.8, 0.8, 0.8, 1.0);
+    vec3 lit = vec3(0.2) * ambient.rgb;
     if (uLight0) {
-        vec3 n = uNormalMatrix * aNormal;
+        mat3 normalMatrix = uInstanced ? transpose(inverse(mat3(modelView))) : uNormalMatrix;
+        vec3 n = normalMatrix * normal;
         vec3 l = uLightPosition.w == 0.0 ? normalize(uLightPosition.xyz)
                                          : normalize(uLightPosition.xyz / uLightPosition.w - eye.xyz / eye.w);
-        colour += uLightAmbient.rgb * ambient.rgb + max(dot(n, l), 0.0) * uLightDiffuse.rgb * diffuse.rgb;
+        lit += uLightAmbient.rgb * ambient.rgb + max(dot(n, l), 0.0) * uLightDiffuse.rgb * diffuse.rgb;
     }
-    vColour = vec4(clamp(colour, 0.0, 1.0), diffuse.a);
+    vColour = vec4(clamp(lit, 0.0, 1.0), diffuse.a);
 }
 )";
 
@@ -121,6 +131,11 @@ Programs BuildPrograms()
     Programs p;
     ProgramUniforms& s = p.scene;
     s.program = Link(kSceneVertex, kSceneFragment);
+    s.instanced = glGetUniformLocation(s.program, "uInstanced");
+    s.normalFromState = glGetUniformLocation(s.program, "uNormalFromState");
+    s.normal = glGetUniformLocation(s.program, "uNormal");
+    s.colourFromState = glGetUniformLocation(s.program, "uColourFromState");
+    s.colour = glGetUniformLocation(s.program, "uColour");
     s.modelView = glGetUniformLocation(s.program, "uModelView");
     s.projection = glGetUniformLocation(s.program, "uProjection");
     s.normalMatrix = glGetUniformLocation(s.program, "uNormalMatrix");

@@ -10,10 +10,13 @@ namespace platform::web::gl {
 inline constexpr GLuint kPositionAttribute = 0;
 inline constexpr GLuint kNormalAttribute = 1;
 inline constexpr GLuint kColourAttribute = 2;
+// A batch's model-view matrix per instance: four columns, from this location on.
+inline constexpr GLuint kModelViewAttribute = 3;
 
 struct ProgramUniforms {
     GLuint program = 0;
-    GLint modelView = -1, projection = -1, normalMatrix = -1;
+    GLint instanced = -1, modelView = -1, projection = -1, normalMatrix = -1;
+    GLint normalFromState = -1, normal = -1, colourFromState = -1, colour = -1;
     GLint lighting = -1, light0 = -1, colourMaterial = -1;
     GLint lightAmbient = -1, lightDiffuse = -1, lightPosition = -1;
 };

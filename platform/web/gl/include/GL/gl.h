@@ -49,6 +49,8 @@
 #define glMultMatrixd ::platform::web::gl::MultMatrixd
 #define glViewport ::platform::web::gl::Viewport
 #define glClearDepth ::platform::web::gl::ClearDepth
+#define glClear ::platform::web::gl::Clear
+#define glBlendFunc ::platform::web::gl::BlendFunc
 #define glLightfv ::platform::web::gl::Lightfv
 #define glShadeModel ::platform::web::gl::ShadeModel
 #define glHint ::platform::web::gl::Hint
