@@ -166,3 +166,209 @@ describe('the page', () => {
     await context.close();
   });
 });
+
+const button = (id) => `#toolbar [data-command="${id}"]`;
+const PLAY = 32771, PAUSE = 32772, STOP = 32774, RESET = 32775, ROTATE = 32776, ABOUT = 57664;
+
+describe('the commands', () => {
+  // Each command by its button and by its key: what the window's own do to the counter,
+  // the clock and the angle.
+  for (const [how, send] of [
+    ['button', (page, id) => page.click(id === 'step' ? '#step' : button(id))],
+    ['key', (page, id) => page.keyboard.press({ [PLAY]: 'KeyP', [PAUSE]: 'Space', [STOP]: 'KeyS', [RESET]: 'KeyR', [ROTATE]: 'KeyT', step: 'KeyN' }[id])],
+  ]) {
+    test(`play, pause, stop, reset, rotate and step by ${how}`, async () => {
+      const { page, context, errors } = await open('', { clock: true });
+      await page.clock.runFor(ticks(3));
+      let s = await state(page);
+      assert.equal(s.playing, true);
+      assert.equal(Math.round(s.interp / 0.005), 3);
+
+      await send(page, PAUSE);
+      await page.clock.runFor(ticks(5));
+      s = await state(page);
+      assert.equal(s.playing, false);
+      assert.equal(Math.round(s.interp / 0.005), 3, 'paused, the clock stands');
+
+      await send(page, 'step');
+      s = await state(page);
+      assert.deepEqual([s.iteration, s.interp], [1, 0], 'one iteration, from its start');
+
+      await send(page, PLAY);
+      await page.clock.runFor(ticks(2));
+      s = await state(page);
+      assert.equal(s.playing, true);
+      assert.equal(Math.round(s.interp / 0.005), 2);
+
+      await send(page, ROTATE);
+      await page.clock.runFor(ticks(4));
+      s = await state(page);
+      assert.equal(s.rotating, true);
+      assert.ok(s.angle >= 4, `the scene turns a degree a frame (angle ${s.angle})`);
+      await send(page, ROTATE);
+      const angle = (await state(page)).angle;
+      await page.clock.runFor(ticks(4));
+      s = await state(page);
+      assert.deepEqual([s.rotating, s.angle], [false, angle]);
+
+      await send(page, RESET);
+      s = await state(page);
+      assert.deepEqual([s.iteration, s.playing], [0, true], 'reset leaves a playing clock playing');
+
+      await send(page, STOP);
+      await page.clock.runFor(ticks(3));
+      s = await state(page);
+      assert.deepEqual([s.iteration, s.playing], [0, false]);
+      assert.deepEqual(errors, []);
+      await context.close();
+    });
+  }
+
+  test('hovering a button shows its prompt, leaving it "Ready"; each has a tooltip', async () => {
+    const { page, context } = await open();
+    for (const id of [PLAY, PAUSE, STOP, RESET, ROTATE, ABOUT]) {
+      await page.hover(button(id));
+      assert.equal(await page.textContent('#status'), strings[id].split('\n')[0]);
+      assert.match(await page.getAttribute(button(id), 'title'), /\S \(\w+\)$/);
+      await page.mouse.move(400, 300);
+      assert.equal(await page.textContent('#status'), 'Ready');
+    }
+    assert.equal(await page.getAttribute(button(ABOUT), 'title'), 'About (F1)');
+    await context.close();
+  });
+
+  for (const [how, show] of [['button', (page) => page.click(button(ABOUT))], ['key', (page) => page.keyboard.press('F1')]]) {
+    test(`About by ${how} pauses the animation and plays it again when closed`, async () => {
+      const { page, context } = await open();
+      await show(page);
+      assert.equal(await page.isVisible('#about'), true);
+      const text = await page.textContent('#about');
+      for (const line of ['Zarvex', 'Copyright (C) 2026', 'Version 1.0.0.1']) assert.ok(text.includes(line), line);
+      assert.equal((await state(page)).playing, false);
+      await page.click('#about button');
+      assert.equal(await page.isVisible('#about'), false);
+      assert.equal((await state(page)).playing, true);
+      await context.close();
+    });
+  }
+
+  test('the step button takes one iteration while paused, and the chart grows', async () => {
+    const { page, context } = await open('', { clock: true });
+    await page.clock.runFor(20);
+    assert.equal(await page.isDisabled('#step'), true, 'no step while the clock runs');
+    await page.click(button(PAUSE));
+    await page.clock.runFor(20);
+    for (let i = 1; i <= 3; ++i) await page.click('#step');
+    await page.clock.runFor(20);
+    const s = await state(page);
+    assert.deepEqual([s.iteration, s.history], [3, 3]);
+    const drawn = await page.evaluate(() => document.querySelectorAll('#chart .u-over, #chart canvas').length);
+    assert.ok(drawn > 0);
+    await page.click(button(STOP));
+    assert.equal((await state(page)).history, 0, 'a new swarm starts a new history');
+    await context.close();
+  });
+});
+
+describe('the canvas', () => {
+  test('follows the page\'s size', async () => {
+    const { page, context } = await open();
+    for (const size of [{ width: 1000, height: 700 }, { width: 500, height: 640 }]) {
+      await page.setViewportSize(size);
+      await page.waitForFunction(() => {
+        const v = document.getElementById('view');
+        return v.width === Math.round(v.clientWidth * devicePixelRatio) && v.height === Math.round(v.clientHeight * devicePixelRatio);
+      }, null, { polling: 50 });
+    }
+    await context.close();
+  });
+
+  // The counter's height in device pixels: the white pixels in the lower left.
+  const counterHeight = (page) => page.evaluate(() => {
+    const v = document.getElementById('view');
+    const c = document.createElement('canvas');
+    c.width = v.width; c.height = v.height;
+    const g = c.getContext('2d');
+    g.drawImage(v, 0, 0);
+    const d = g.getImageData(0, 0, c.width, c.height).data;
+    let top = c.height, bottom = -1;
+    for (let y = Math.floor(c.height * 0.75); y < c.height; ++y)
+      for (let x = 0; x < c.width * 0.45; ++x) {
+        const i = (y * c.width + x) * 4;
+        if (d[i] > 235 && d[i + 1] > 235 && d[i + 2] > 235) { top = Math.min(top, y); bottom = Math.max(bottom, y); }
+      }
+    return { height: bottom - top + 1, width: c.width };
+  });
+
+  test('devicePixelRatio 2 gives a canvas of twice the pixels and labels twice as tall', async () => {
+    const heights = {};
+    for (const scale of [1, 2]) {
+      const { page, context } = await open('', { scale, clock: true });
+      await sizeView(page, 400, 300);
+      const h = await counterHeight(page);
+      assert.equal(h.width, 400 * scale);
+      heights[scale] = h.height;
+      await context.close();
+    }
+    const ratio = heights[2] / heights[1];
+    assert.ok(ratio > 1.8 && ratio < 2.2, `counter ${heights[1]} then ${heights[2]} pixels tall`);
+  });
+
+  test('without WebGL 2 the page says so', async () => {
+    const { page, context } = await open('', {
+      init: () => {
+        const getContext = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+          return type === 'webgl2' ? null : getContext.call(this, type, ...rest);
+        };
+      },
+    });
+    assert.equal(await page.evaluate(() => zarvex.failed), 'webgl2');
+    assert.match(await page.textContent('#notice'), /WebGL 2/);
+    assert.equal(await page.isDisabled(button(PLAY)), true);
+    await context.close();
+  });
+});
+
+describe('the address', () => {
+  // Hostile or mistyped values: a line that names the value, the default swarm, and nothing
+  // of the address taken as markup.
+  const cases = [
+    ['?particles=-5', ['particles']],
+    ['?space=nan', ['space']],
+    ['?targets=0&space=1e400', ['targets', 'space']],
+    ['?particles=99999999999999999999&targets=123456789012', ['particles', 'targets']],
+    ['?seed=<script>window.pwned=1</script>', ['seed']],
+    ['?space=<img src=x onerror="window.pwned=1">&particles=20', ['space']],
+  ];
+  for (const [query, names] of cases) {
+    test(`${query} gives a clear line and a working page`, async () => {
+      const { page, context, errors } = await open(query);
+      const notice = await page.textContent('#notice');
+      for (const name of names) assert.ok(notice.includes(`address's ${name}`), notice);
+      assert.equal(await page.evaluate(() => zarvex.started), true);
+      const expected = { particles: 200, targets: 30, space: 2, seed: 1, ...(query.includes('particles=20') ? { particles: 20 } : {}) };
+      assert.deepEqual(await page.evaluate(() => zarvex.shape), expected);
+      assert.equal(await page.evaluate(() => window.pwned), undefined);
+      assert.equal(await page.evaluate(() => document.querySelectorAll('#notice *, img[src="x"]').length), 0);
+      await page.waitForFunction(() => zarvex.module._zarvex_interp() > 0, null, { polling: 50 });
+      assert.deepEqual(errors.filter((e) => !e.includes('favicon')), []);
+      await context.close();
+    });
+  }
+
+  test('the panel shows the swarm and puts a new one in the address', async () => {
+    const { page, context } = await open('?particles=50&targets=5&space=1.5&seed=7');
+    assert.deepEqual(await page.evaluate(() => ['particles', 'targets', 'space', 'seed'].map((n) => document.forms.panel.elements[n].value)),
+      ['50', '5', '1.5', '7']);
+    await page.fill('#panel [name=particles]', 'abc');
+    await page.click('#panel button');
+    assert.match(await page.textContent('#panel-problem'), /particles/);
+    assert.ok(page.url().includes('particles=50'));
+    await page.fill('#panel [name=particles]', '80');
+    await Promise.all([page.waitForURL(/particles=80/), page.click('#panel button')]);
+    await page.waitForFunction(() => window.zarvex && zarvex.started, null, { polling: 50 });
+    assert.deepEqual(await page.evaluate(() => zarvex.shape), { particles: 80, targets: 5, space: 1.5, seed: 7 });
+    await context.close();
+  });
+});
