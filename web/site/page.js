@@ -272,6 +272,9 @@
         return;
       }
       page.started = true;
+      // Called after the view's own first paint, which it asked for while starting: when the
+      // page first shows the swarm, for the benchmark.
+      requestAnimationFrame(() => { page.firstFrameAt = performance.now(); });
       new ResizeObserver(() => page.module._zarvex_fit()).observe(canvas);
       makeChart(false);
       watch();
