@@ -3,8 +3,8 @@
 #include "platform/Window.h"
 
 CPageView::CPageView(std::int32_t particleCount, std::int32_t targetCount, float spaceSize,
-                     std::uint32_t /*seed: the swarm's generator takes one only later*/)
-    : CPSOView(particleCount, targetCount, spaceSize)
+                     std::uint32_t seed)
+    : CPSOView(particleCount, targetCount, spaceSize, seed)
 {
 }
 

@@ -21,9 +21,10 @@ const Particle& ParticleAt(int i) { return TheSwarm()->m_particles.at(static_cas
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void swarm_create(int particles, int targets, float space, std::uint32_t)
+EMSCRIPTEN_KEEPALIVE void swarm_create(int particles, int targets, float space, std::uint32_t seed)
 {
-    TheSwarm() = std::make_unique<CSwarm>(particles, CSwarm::kDefaultDimensions, targets, space);
+    TheSwarm() = std::make_unique<CSwarm>(particles, CSwarm::kDefaultDimensions, targets, space,
+                                          seed);
     TheSwarm()->Reset();
 }
 

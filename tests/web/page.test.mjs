@@ -357,6 +357,20 @@ describe('the address', () => {
     });
   }
 
+  test('the seed names the swarm: the same seed the same swarm, another seed another', async () => {
+    const firstGuideCost = async (query) => {
+      const { page, context } = await open(query, { clock: true });
+      await page.click(button(PAUSE));
+      await page.click('#step');
+      const cost = await page.evaluate(() => zarvex.module._zarvex_history_guide_cost(0));
+      await context.close();
+      return cost;
+    };
+    const seven = await firstGuideCost('?seed=7');
+    assert.equal(await firstGuideCost('?seed=7'), seven);
+    assert.notEqual(await firstGuideCost('?seed=1'), seven);
+  });
+
   test('the panel shows the swarm and puts a new one in the address', async () => {
     const { page, context } = await open('?particles=50&targets=5&space=1.5&seed=7');
     assert.deepEqual(await page.evaluate(() => ['particles', 'targets', 'space', 'seed'].map((n) => document.forms.panel.elements[n].value)),
