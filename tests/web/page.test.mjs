@@ -33,6 +33,19 @@ after(async () => {
   if (scratch) rmSync(scratch, { recursive: true, force: true });
 });
 
+// Put into every page: the view's pixels as RGBA bytes, and its size in device pixels.
+function defineViewPixels() {
+  window.viewPixels = () => {
+    const view = document.getElementById('view');
+    const copy = document.createElement('canvas');
+    copy.width = view.width;
+    copy.height = view.height;
+    const g = copy.getContext('2d');
+    g.drawImage(view, 0, 0);
+    return { data: g.getImageData(0, 0, copy.width, copy.height).data, w: copy.width, h: copy.height };
+  };
+}
+
 // A page of its own, started; its console errors and uncaught exceptions are collected.
 async function open(query = '', { scale = 1, viewport = { width: 800, height: 600 }, clock = false, init } = {}) {
   const context = await browser.newContext({ viewport, deviceScaleFactor: scale });
@@ -40,6 +53,7 @@ async function open(query = '', { scale = 1, viewport = { width: 800, height: 60
   const errors = [];
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   page.on('pageerror', (e) => errors.push(e.message));
+  await page.addInitScript(defineViewPixels);
   if (init) await page.addInitScript(init);
   if (clock) {
     // Time stands still until the test moves it: every tick is the test's.
@@ -82,16 +96,12 @@ async function compareWithDesktop(page, pngFile) {
     const image = new Image();
     image.src = data;
     await image.decode();
-    const view = document.getElementById('view');
-    const w = view.width, h = view.height;
+    const { data: web, w, h } = viewPixels();
     const scratch = document.createElement('canvas');
     scratch.width = w; scratch.height = h;
     const g = scratch.getContext('2d');
     g.drawImage(image, 0, 0);
     const desk = g.getImageData(0, 0, w, h).data;
-    g.clearRect(0, 0, w, h);
-    g.drawImage(view, 0, 0);
-    const web = g.getImageData(0, 0, w, h).data;
     const white = (d, p) => d[p * 4] >= 235 && d[p * 4 + 1] >= 235 && d[p * 4 + 2] >= 235;
     const near = (d, x, y, r) => {
       for (let dy = -r; dy <= r; ++dy) for (let dx = -r; dx <= r; ++dx) {
@@ -122,12 +132,7 @@ describe('the page', () => {
     assert.equal(await page.isHidden('#notice'), true);
     await page.waitForFunction(() => zarvex.module._zarvex_interp() > 0, null, { polling: 50 });
     const lit = await page.evaluate(() => {
-      const view = document.getElementById('view');
-      const c = document.createElement('canvas');
-      c.width = view.width; c.height = view.height;
-      const g = c.getContext('2d');
-      g.drawImage(view, 0, 0);
-      const d = g.getImageData(0, 0, c.width, c.height).data;
+      const d = viewPixels().data;
       let n = 0;
       for (let i = 0; i < d.length; i += 4) if (d[i] + d[i + 1] + d[i + 2] > 60) ++n;
       return n;
@@ -285,19 +290,14 @@ describe('the canvas', () => {
 
   // The counter's height in device pixels: the white pixels in the lower left.
   const counterHeight = (page) => page.evaluate(() => {
-    const v = document.getElementById('view');
-    const c = document.createElement('canvas');
-    c.width = v.width; c.height = v.height;
-    const g = c.getContext('2d');
-    g.drawImage(v, 0, 0);
-    const d = g.getImageData(0, 0, c.width, c.height).data;
-    let top = c.height, bottom = -1;
-    for (let y = Math.floor(c.height * 0.75); y < c.height; ++y)
-      for (let x = 0; x < c.width * 0.45; ++x) {
-        const i = (y * c.width + x) * 4;
+    const { data: d, w, h } = viewPixels();
+    let top = h, bottom = -1;
+    for (let y = Math.floor(h * 0.75); y < h; ++y)
+      for (let x = 0; x < w * 0.45; ++x) {
+        const i = (y * w + x) * 4;
         if (d[i] > 235 && d[i + 1] > 235 && d[i + 2] > 235) { top = Math.min(top, y); bottom = Math.max(bottom, y); }
       }
-    return { height: bottom - top + 1, width: c.width };
+    return { height: bottom - top + 1, width: w };
   });
 
   test('devicePixelRatio 2 gives a canvas of twice the pixels and labels twice as tall', async () => {
