@@ -47,8 +47,8 @@ function defineViewPixels() {
 }
 
 // A page of its own, started; its console errors and uncaught exceptions are collected.
-async function open(query = '', { scale = 1, viewport = { width: 800, height: 600 }, clock = false, init } = {}) {
-  const context = await browser.newContext({ viewport, deviceScaleFactor: scale });
+async function open(query = '', { scale = 1, viewport = { width: 800, height: 600 }, clock = false, init, phone = false } = {}) {
+  const context = await browser.newContext({ viewport, deviceScaleFactor: scale, hasTouch: phone, isMobile: phone });
   const page = await context.newPage();
   const errors = [];
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
@@ -256,6 +256,21 @@ describe('the commands', () => {
       await context.close();
     });
   }
+
+  test('on a phone, taps work the buttons and the view', async () => {
+    const { page, context, errors } = await open('', { phone: true, scale: 3, viewport: { width: 390, height: 844 } });
+    await page.tap(button(PAUSE));
+    assert.equal((await state(page)).playing, false);
+    assert.equal(await page.textContent('#status'), strings[PAUSE]);
+    await page.tap('#view');
+    assert.equal((await state(page)).playing, true, 'a tap on the view plays');
+    await page.tap('#view');
+    assert.equal((await state(page)).playing, false, 'and pauses');
+    await page.tap('#step');
+    assert.equal((await state(page)).iteration, 1);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
 
   test('the step button takes one iteration while paused, and the chart grows', async () => {
     const { page, context } = await open('', { clock: true });
