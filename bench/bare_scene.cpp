@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "platform/Fonts.h"
-#include "swarm/Random.h"
 
 namespace bench {
 namespace {
@@ -74,7 +73,6 @@ GLuint FontLists()
 
 BareScene::BareScene()
 {
-    SetRandomStateForTesting(1);  // the same first swarm as the program's
     m_swarm.Reset();
 }
 

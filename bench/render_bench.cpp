@@ -27,7 +27,6 @@
 #include <memory>
 #include <string>
 
-#include "swarm/Random.h"
 #include "tools/zarvex-render/FilmEncoder.h"
 #include "tools/zarvex-render/FrameSource.h"
 #include "tools/common/OutputFile.h"
@@ -54,7 +53,6 @@ double ProcessorSeconds(int who)
 // benchmark skipped, where there is no GL.
 std::unique_ptr<FrameSource> Frames(benchmark::State& state, std::int64_t& tick)
 {
-    SetRandomStateForTesting(1);  // the program's first swarm
     auto source = std::make_unique<FrameSource>(kWidth, kHeight, SwarmShape{}, true);
     tick = kTicksPerIteration;
     if (!source->problem().empty() || !source->drawAt(tick)) {

@@ -23,7 +23,6 @@
 
 #include "bare_scene.h"
 #include "platform/headless/ViewHarness.h"
-#include "swarm/Random.h"
 #include "view/CPSOView.h"
 
 namespace {
@@ -59,7 +58,6 @@ std::unique_ptr<platform::headless::ViewHarness> PausedView(benchmark::State& st
 
 void BM_ViewFrame(benchmark::State& state)
 {
-    SetRandomStateForTesting(1);  // the program's first swarm
     CPSOView view;
     const auto harnessPtr = PausedView(state, view);
     if (!harnessPtr)
@@ -200,7 +198,6 @@ BENCHMARK(BM_BareLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Reports each one's mean and their ratio.
 void BM_ViewThenBare(benchmark::State& state)
 {
-    SetRandomStateForTesting(1);  // the program's first swarm
     CPSOView view;
     const auto harnessPtr = PausedView(state, view);
     if (!harnessPtr)

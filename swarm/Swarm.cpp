@@ -1,23 +1,23 @@
 #include "swarm/Swarm.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <limits>
-
-#include "swarm/Random.h"
 
 // Every conversion to float below is written out where the model stores or names one;
 // everything else stays in double. The build compiles this file with contraction off so
 // that no multiply-add is fused behind our back.
 
 CSwarm::CSwarm(std::int32_t particleCount, std::int32_t dimensions, std::int32_t targetCount,
-               float spaceSize)
+               float spaceSize, std::uint32_t seed)
     : m_particleCount(particleCount),
       m_dimensions(dimensions),
       m_targetCount(targetCount),
-      m_spaceSize(spaceSize)
+      m_spaceSize(spaceSize),
+      m_random(seed),
+      m_seed(seed)
 {
 }
 
@@ -35,7 +35,7 @@ void CSwarm::Reset()
         p.position.resize(dims);
         p.bestPosition.resize(dims);
         for (std::size_t i = 0; i < dims; ++i)
-            p.position[i] = static_cast<float>(UnitRandom() * space);
+            p.position[i] = static_cast<float>(m_random.UnitRandom() * space);
         p.previousPosition = p.position;
     }
 
@@ -43,8 +43,8 @@ void CSwarm::Reset()
     for (FloatVector& target : m_targets) {
         target.clear();
         for (std::size_t i = 0; i < dims; ++i)
-            target.push_back(static_cast<float>(UnitRandom() * space));
-        target.push_back(static_cast<float>(UnitRandom()));  // the weight is not scaled
+            target.push_back(static_cast<float>(m_random.UnitRandom() * space));
+        target.push_back(static_cast<float>(m_random.UnitRandom()));  // the weight is not scaled
     }
 
     m_iteration = 0;
@@ -73,6 +73,17 @@ void SquaredSums(const float* position, const float* coordinates, std::size_t co
         }
         sums[t] = sum;
     }
+}
+
+// The float whose bit pattern follows `value`'s. Copied through bytes rather than bit_cast,
+// which the standard libraries of some targets (the browser's) do not have yet.
+float NextFloatUp(float value)
+{
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    ++bits;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
 }
 
 float DistanceFromSquared(double sum)
@@ -138,7 +149,7 @@ void TargetTable::Evaluate(Particle& particle)
         // rounding of the double root and of the product. Few sums pass it, so few roots
         // are taken.
         // `nearest` is finite and not negative, so the next float up has the next bit pattern.
-        const float above = std::bit_cast<float>(std::bit_cast<std::uint32_t>(nearest) + 1u);
+        const float above = NextFloatUp(nearest);
         const double halfway = (static_cast<double>(nearest) + static_cast<double>(above)) / 2.0;
         const double bound = halfway * halfway * (1.0 + 0x1p-40);
         for (t = 0; t < m_count; ++t) {
@@ -213,7 +224,7 @@ void CSwarm::EvaluateParticle(Particle& particle) const
     TargetTable(m_targets, static_cast<std::size_t>(m_dimensions)).Evaluate(particle);
 }
 
-void CSwarm::MoveParticle(Particle& particle) const
+void CSwarm::MoveParticle(Particle& particle)
 {
     particle.previousPosition = particle.position;
     FloatVector& x = particle.position;
@@ -221,8 +232,8 @@ void CSwarm::MoveParticle(Particle& particle) const
     const FloatVector& guide = m_globalBest;
     for (std::int32_t i = 0; i < m_dimensions; ++i) {
         // The first draw always belongs to the guide's term, the second to the personal best's.
-        const float social = static_cast<float>(2.0 * UnitRandom());
-        const double u = UnitRandom();
+        const float social = static_cast<float>(2.0 * m_random.UnitRandom());
+        const double u = m_random.UnitRandom();
         const double xi = x[i];
         const double cognitive = 2.0 * (u * (static_cast<double>(best[i]) - xi));
         const double toGuide = (static_cast<double>(guide[i]) - xi) * social;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "swarm/Particle.h"
+#include "swarm/Random.h"
 
 // A particle swarm that searches a cube for a place close to a heavily weighted target.
 // It computes in double and stores 32-bit floats; where a value becomes a float is fixed,
@@ -16,13 +17,18 @@ public:
     static constexpr std::int32_t kDefaultTargetCount = 30;
     static constexpr float kDefaultSpaceSize = 2.0f;
 
-    // Draws nothing and makes no particles or targets: that is Reset's job.
+    // Draws nothing and makes no particles or targets: that is Reset's job. The swarm's
+    // generator starts from `seed`; seed 1 is the program's own sequence.
     CSwarm(std::int32_t particleCount = kDefaultParticleCount,
            std::int32_t dimensions = kDefaultDimensions,
            std::int32_t targetCount = kDefaultTargetCount,
-           float spaceSize = kDefaultSpaceSize);
+           float spaceSize = kDefaultSpaceSize,
+           std::uint32_t seed = 1);
 
-    // A new random start, continuing the generator's sequence.
+    // The seed the swarm's generator started from.
+    std::uint32_t Seed() const { return m_seed; }
+
+    // A new random start, continuing the swarm's own sequence.
     void Reset();
 
     // One iteration: score every particle, choose the guide, move every particle.
@@ -38,6 +44,7 @@ public:
     std::vector<FloatVector> m_targets;  // coordinates, then the weight as the last element
     FloatVector m_globalBest;            // position of the particle the last Step chose
     std::int32_t m_iteration = 0;        // Steps since the last Reset
+    RandomGenerator m_random;            // only Reset and Step draw from it
 
     // Index of the particle whose stored fitness is lowest, the last of equals winning.
     // Moving leaves fitness alone, so after a Step this names the guide that Step chose.
@@ -54,5 +61,7 @@ private:
     friend struct SwarmStepAccess;
     float DistanceToTarget(const Particle& particle, const FloatVector& target) const;
     void EvaluateParticle(Particle& particle) const;
-    void MoveParticle(Particle& particle) const;
+    void MoveParticle(Particle& particle);
+
+    std::uint32_t m_seed;
 };

@@ -5,8 +5,9 @@
 
 CPSOView::CPSOView() = default;  // the swarm waits for SetupGL to be reset
 
-CPSOView::CPSOView(std::int32_t particleCount, std::int32_t targetCount, float spaceSize)
-    : m_swarm(particleCount, CSwarm::kDefaultDimensions, targetCount, spaceSize)
+CPSOView::CPSOView(std::int32_t particleCount, std::int32_t targetCount, float spaceSize,
+                   std::uint32_t seed)
+    : m_swarm(particleCount, CSwarm::kDefaultDimensions, targetCount, spaceSize, seed)
 {
 }
 

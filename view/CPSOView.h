@@ -16,9 +16,10 @@ public:
     static constexpr unsigned kAnimationPeriodMs = 50;
 
     CPSOView();
-    // A swarm of another size than the program's, for the companion tools; the program
-    // itself always shows the default swarm.
-    CPSOView(std::int32_t particleCount, std::int32_t targetCount, float spaceSize);
+    // A swarm of another size or seed than the program's, for the companion tools; the
+    // program itself always shows the default swarm.
+    CPSOView(std::int32_t particleCount, std::int32_t targetCount, float spaceSize,
+             std::uint32_t seed = 1);
     ~CPSOView() override;
 
     // The five animation commands, then whatever the base handles.

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "platform/headless/ViewHarness.h"
-#include "swarm/Random.h"
 #include "view/CPSOView.h"
 #include "view/Commands.h"
 
@@ -67,12 +66,11 @@ private:
     std::string m_path;
 };
 
-// The window's frames at the given ticks, from a view set up from the program's first random
+// The window's frames at the given ticks, from a view set up from its swarm's first random
 // state and painted at every tick on the way; rotation as a user turns it on after the first
 // frame.
 std::vector<Frame> WindowFrames(bool rotate, const std::vector<int>& ticks)
 {
-    SetRandomStateForTesting(1);
     CPSOView view;
     platform::headless::HarnessOptions options;
     options.width = kWidth;

@@ -5,12 +5,12 @@
 
 namespace {
 
-TEST(Random, FreshProcessSequenceStartsAt41)
+TEST(Random, DefaultSeedSequenceStartsAt41)
 {
-    FreshGenerator fresh;
+    RandomGenerator random;
     for (int expected : {41, 18467, 6334, 26500, 19169})
-        EXPECT_EQ(NextRandom(), expected);
-    EXPECT_EQ(RandomState(), StateAfterDraws(1, 5));
+        EXPECT_EQ(random.NextRandom(), expected);
+    EXPECT_EQ(random.State(), StateAfterDraws(1, 5));
 }
 
 TEST(Random, StateWrapsAt32BitsAndDrawKeepsFifteenBits)
@@ -26,9 +26,9 @@ TEST(Random, StateWrapsAt32BitsAndDrawKeepsFifteenBits)
         {0x80000000u, 0x80269EC3u, 0x26},        // bit 31 of the state is masked off
     };
     for (const Case& c : cases) {
-        FreshGenerator at(c.state);
-        EXPECT_EQ(NextRandom(), c.draw) << c.state;
-        EXPECT_EQ(RandomState(), c.next) << c.state;
+        RandomGenerator random(c.state);
+        EXPECT_EQ(random.NextRandom(), c.draw) << c.state;
+        EXPECT_EQ(random.State(), c.next) << c.state;
     }
 }
 
@@ -40,14 +40,14 @@ TEST(Random, UnitRandomMultipliesByTheDoubleReciprocal)
     // Over a long stretch of the sequence, UnitRandom is the draw times the scale, bit for
     // bit, also for the draws where dividing by 32767 would give another double.
     int quotientDiffers = 0;
-    FreshGenerator fresh;
+    RandomGenerator random;
     for (int n = 0; n < 100000; ++n) {
-        const std::uint32_t state = RandomState();
-        const int draw = NextRandom();
-        SetRandomStateForTesting(state);
-        const double unit = UnitRandom();
+        const std::uint32_t state = random.State();
+        const int draw = random.NextRandom();
+        random.SetState(state);
+        const double unit = random.UnitRandom();
         ASSERT_EQ(Bits(unit), Bits(draw * kUnitScale)) << "draw " << draw;
-        ASSERT_EQ(RandomState(), StateAfterDraws(state, 1));
+        ASSERT_EQ(random.State(), StateAfterDraws(state, 1));
         if (draw / 32767.0 != unit)
             ++quotientDiffers;
     }
@@ -61,8 +61,8 @@ TEST(Random, UnitRandomEndsAreExact)
         double unit;
     };
     for (const Case& c : {Case{0, 0.0}, Case{32767, 1.0}}) {
-        FreshGenerator at(StateBeforeDraw(c.draw));
-        EXPECT_EQ(UnitRandom(), c.unit) << c.draw;
+        RandomGenerator random(StateBeforeDraw(c.draw));
+        EXPECT_EQ(random.UnitRandom(), c.unit) << c.draw;
     }
 }
 

@@ -47,13 +47,12 @@ void ExpectResetFrom(const CSwarm& swarm, std::uint32_t state)
             ASSERT_EQ(Bits(target[i]), Bits(static_cast<float>((draws[next++] * kUnitScale) * space)));
         ASSERT_EQ(Bits(target[D]), Bits(static_cast<float>(draws[next++] * kUnitScale)));
     }
-    EXPECT_EQ(RandomState(), StateAfterDraws(state, draws.size()));
+    EXPECT_EQ(swarm.m_random.State(), StateAfterDraws(state, draws.size()));
     EXPECT_EQ(swarm.m_iteration, 0);
 }
 
 TEST(SwarmConstruction, HoldsItsParametersAndDrawsNothing)
 {
-    FreshGenerator fresh;
     const CSwarm defaults;
     EXPECT_EQ(defaults.m_particleCount, 200);
     EXPECT_EQ(defaults.m_dimensions, 3);
@@ -64,23 +63,26 @@ TEST(SwarmConstruction, HoldsItsParametersAndDrawsNothing)
     EXPECT_TRUE(defaults.m_globalBest.empty());
     EXPECT_EQ(defaults.m_iteration, 0);
 
-    const CSwarm chosen(7, 2, 4, 0.25f);
+    EXPECT_EQ(defaults.Seed(), 1u);
+    EXPECT_EQ(defaults.m_random.State(), 1u);
+
+    const CSwarm chosen(7, 2, 4, 0.25f, 4294967295u);
     EXPECT_EQ(chosen.m_particleCount, 7);
     EXPECT_EQ(chosen.m_dimensions, 2);
     EXPECT_EQ(chosen.m_targetCount, 4);
     EXPECT_EQ(chosen.m_spaceSize, 0.25f);
-    EXPECT_EQ(RandomState(), 1u);
+    EXPECT_EQ(chosen.Seed(), 4294967295u);
+    EXPECT_EQ(chosen.m_random.State(), 4294967295u);
 }
 
 TEST(SwarmReset, FirstResetOfAFreshProcess)
 {
-    FreshGenerator fresh;
     CSwarm swarm;
     swarm.Reset();
 
     EXPECT_EQ(Bits(swarm.m_particles[0].position[0]), Bits(static_cast<float>((41 * kUnitScale) * 2.0)));
     ExpectResetFrom(swarm, 1);
-    EXPECT_EQ(RandomState(), StateAfterDraws(1, 720));
+    EXPECT_EQ(swarm.m_random.State(), StateAfterDraws(1, 720));
     for (const Particle& p : swarm.m_particles)
         EXPECT_EQ(p.bestPosition, FloatVector(3, 0.0f));
     EXPECT_TRUE(swarm.m_globalBest.empty());
@@ -93,6 +95,16 @@ TEST(SwarmReset, FirstResetOfAFreshProcess)
     for (const FloatVector& target : swarm.m_targets) {
         EXPECT_GE(target.back(), 0.0f);
         EXPECT_LE(target.back(), 1.0f);
+    }
+}
+
+TEST(SwarmReset, DrawsFromItsOwnSeed)
+{
+    for (const std::uint32_t seed : {0u, 7u, 4294967295u}) {
+        SCOPED_TRACE(seed);
+        CSwarm swarm(5, 3, 4, 1.5f, seed);
+        swarm.Reset();
+        ExpectResetFrom(swarm, seed);
     }
 }
 
@@ -112,8 +124,8 @@ TEST(SwarmReset, ExtremeDrawsGiveTheCubesEdgesAndTheWeightsEnds)
         {0, 0, 1, 2.0f, 32767, 1.0f},   {0, 0, 1, 3.7f, 32767, 1.0f},  // weights are not scaled
     };
     for (const Case& c : cases) {
-        FreshGenerator at(StateBeforeDraw(c.draw));
         CSwarm swarm(c.particles, c.dimensions, c.targets, c.space);
+        swarm.m_random.SetState(StateBeforeDraw(c.draw));
         swarm.Reset();
         const float value = c.particles > 0 ? swarm.m_particles[0].position[0] : swarm.m_targets[0][0];
         EXPECT_EQ(value, c.expected) << "draw " << c.draw << " space " << c.space;
@@ -124,7 +136,6 @@ class SwarmSecondReset : public ::testing::TestWithParam<int> {};
 
 TEST_P(SwarmSecondReset, ContinuesTheSequenceAndKeepsOldBests)
 {
-    FreshGenerator fresh;
     CSwarm swarm;
     swarm.Reset();
     const int stepsBetween = GetParam();
@@ -136,12 +147,12 @@ TEST_P(SwarmSecondReset, ContinuesTheSequenceAndKeepsOldBests)
         bestPositions.push_back(p.bestPosition);
     const FloatVector globalBest = swarm.m_globalBest;
     const FloatVector firstPosition = swarm.m_particles[0].position;
-    const std::uint32_t before = RandomState();
+    const std::uint32_t before = swarm.m_random.State();
 
     swarm.Reset();
 
     ExpectResetFrom(swarm, before);
-    EXPECT_EQ(RandomState(), StateAfterDraws(before, 720));
+    EXPECT_EQ(swarm.m_random.State(), StateAfterDraws(before, 720));
     EXPECT_NE(swarm.m_particles[0].position, firstPosition);
     for (std::size_t i = 0; i < swarm.m_particles.size(); ++i)
         EXPECT_EQ(swarm.m_particles[i].bestPosition, bestPositions[i]) << "particle " << i;

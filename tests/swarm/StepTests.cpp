@@ -28,7 +28,7 @@ Particle MakeParticle(FloatVector position)
 // dimensions), so nothing outside the swarm reaches them; ChooseGuide, which the trace tool
 // uses, stays open. The same calls on a class that offers them show the checks can pass.
 template <class S>
-concept CanMove = requires(const S& s, Particle& p) { s.MoveParticle(p); };
+concept CanMove = requires(S& s, Particle& p) { s.MoveParticle(p); };
 template <class S>
 concept CanEvaluate = requires(const S& s, Particle& p) { s.EvaluateParticle(p); };
 template <class S>
@@ -36,7 +36,7 @@ concept CanMeasure = requires(const S& s, const Particle& p, const FloatVector& 
     { s.DistanceToTarget(p, t) } -> std::same_as<float>;
 };
 struct OpenParts {
-    void MoveParticle(Particle&) const;
+    void MoveParticle(Particle&);
     void EvaluateParticle(Particle&) const;
     float DistanceToTarget(const Particle&, const FloatVector&) const;
 };
@@ -46,16 +46,15 @@ static_assert(requires(const CSwarm& s) { { s.ChooseGuide() } -> std::same_as<st
 
 TEST(SwarmStep, FiguresOfAFreshProcess)
 {
-    FreshGenerator fresh;
     CSwarm swarm;
     swarm.Reset();
     const std::vector<FloatVector> targets = swarm.m_targets;
 
-    std::uint32_t before = RandomState();
+    std::uint32_t before = swarm.m_random.State();
     swarm.Step();
     EXPECT_EQ(swarm.m_iteration, 1);
     ASSERT_EQ(swarm.ChooseGuide(), 161u);
-    EXPECT_EQ(RandomState(), StateAfterDraws(before, 1200));
+    EXPECT_EQ(swarm.m_random.State(), StateAfterDraws(before, 1200));
     const Particle& guide = swarm.m_particles[161];
     EXPECT_EQ(swarm.m_globalBest, guide.previousPosition);
     EXPECT_EQ(guide.position, guide.previousPosition);  // at its best and the guide's place
@@ -65,11 +64,11 @@ TEST(SwarmStep, FiguresOfAFreshProcess)
         EXPECT_EQ(p.bestFitness, p.fitness);
     }
 
-    before = RandomState();
+    before = swarm.m_random.State();
     swarm.Step();
     EXPECT_EQ(swarm.m_iteration, 2);
     EXPECT_EQ(swarm.ChooseGuide(), 101u);
-    EXPECT_EQ(RandomState(), StateAfterDraws(before, 1200));
+    EXPECT_EQ(swarm.m_random.State(), StateAfterDraws(before, 1200));
     EXPECT_EQ(swarm.m_targets, targets);
     for (const Particle& p : swarm.m_particles) {
         EXPECT_EQ(p.position.size(), 3u);
@@ -91,17 +90,16 @@ TEST(SwarmStep, EmptySwarmIsLeftAloneAndDrawsNothing)
         {"no targets", 200, 0, true},
     };
     for (const Case& c : cases) {
-        FreshGenerator fresh;
         CSwarm swarm(c.particles, 3, c.targets);
         if (c.reset)
             swarm.Reset();
-        const std::uint32_t before = RandomState();
+        const std::uint32_t before = swarm.m_random.State();
         const std::vector<Particle> particles = swarm.m_particles;
 
         swarm.Step();
         swarm.Step();
 
-        EXPECT_EQ(RandomState(), before) << c.name;
+        EXPECT_EQ(swarm.m_random.State(), before) << c.name;
         EXPECT_EQ(swarm.m_iteration, 0) << c.name;
         EXPECT_TRUE(swarm.m_globalBest.empty()) << c.name;
         ASSERT_EQ(swarm.m_particles.size(), particles.size()) << c.name;
@@ -289,7 +287,6 @@ TEST(SwarmStep, TiedParticlesTheLaterGuidesFromWhereItIsNow)
 {
     // Particles 1 and 2 are equally near the only target. Particle 2 keeps a better personal
     // best elsewhere; the guide is where it stands now.
-    FreshGenerator fresh;
     CSwarm swarm(3, 3, 1);
     swarm.m_targets = {{1, 1, 1, 0.5f}};
     swarm.m_particles = {MakeParticle({0, 1, 5}), MakeParticle({1, 1, 3}), MakeParticle({1, 1, -1})};
@@ -303,7 +300,7 @@ TEST(SwarmStep, TiedParticlesTheLaterGuidesFromWhereItIsNow)
     EXPECT_EQ(swarm.m_particles[1].fitness, 12.0f);
     EXPECT_EQ(swarm.m_particles[2].fitness, 12.0f);
     EXPECT_EQ(swarm.m_particles[2].bestFitness, 0.125f);
-    EXPECT_EQ(RandomState(), StateAfterDraws(1, 18));
+    EXPECT_EQ(swarm.m_random.State(), StateAfterDraws(1, 18));
 }
 
 TEST(SwarmMove, ComputesEachCoordinateFromTwoFreshDraws)
@@ -311,8 +308,8 @@ TEST(SwarmMove, ComputesEachCoordinateFromTwoFreshDraws)
     // Swapping the two draws, leaving the guide's factor in double, shortening u or the two
     // terms to float: each of these changes at least one coordinate here.
     const std::uint32_t state = 2643821694u;
-    FreshGenerator at(state);
     CSwarm swarm(1);
+    swarm.m_random.SetState(state);
     swarm.m_globalBest = {1.19923615f, 1.55621684f, 0.652586699f};
     Particle p = MakeParticle({1.30014193f, 1.24625695f, 1.66340327f});
     p.bestPosition = {0.126329839f, 0.0713055581f, 1.75913f};
@@ -324,16 +321,16 @@ TEST(SwarmMove, ComputesEachCoordinateFromTwoFreshDraws)
     for (std::size_t i = 0; i < 3; ++i)
         EXPECT_EQ(Bits(p.position[i]), Bits(expected[i])) << "coordinate " << i;
     EXPECT_EQ(p.previousPosition, FloatVector({1.30014193f, 1.24625695f, 1.66340327f}));
-    EXPECT_EQ(RandomState(), StateAfterDraws(state, 6));
-    EXPECT_EQ(RandomState(), 1214918700u);
+    EXPECT_EQ(swarm.m_random.State(), StateAfterDraws(state, 6));
+    EXPECT_EQ(swarm.m_random.State(), 1214918700u);
 }
 
 TEST(SwarmMove, AtItsBestAndTheGuidesPlaceItStaysButStillDraws)
 {
     for (int draw : {0, 17, 32767}) {
         const std::uint32_t state = StateBeforeDraw(draw);
-        FreshGenerator at(state);
         CSwarm swarm(1);
+        swarm.m_random.SetState(state);
         const FloatVector here = {0.25f, 1.5f, 3.0f};
         swarm.m_globalBest = here;
         Particle p = MakeParticle(here);
@@ -342,13 +339,12 @@ TEST(SwarmMove, AtItsBestAndTheGuidesPlaceItStaysButStillDraws)
         SwarmStepAccess::MoveParticle(swarm, p);
 
         EXPECT_EQ(p.position, here) << draw;
-        EXPECT_EQ(RandomState(), StateAfterDraws(state, 6)) << draw;
+        EXPECT_EQ(swarm.m_random.State(), StateAfterDraws(state, 6)) << draw;
     }
 }
 
 TEST(SwarmStep, WeightZeroKeepsTheStalePersonalBestAndIsPulledTowardsIt)
 {
-    FreshGenerator fresh;
     CSwarm swarm(1, 3, 1);
     swarm.Reset();
     swarm.m_targets[0].back() = 0.0f;

@@ -37,22 +37,6 @@ inline std::uint64_t Bits(double value)
     return std::bit_cast<std::uint64_t>(value);
 }
 
-// Puts the generator where a fresh process finds it, and back where it was afterwards, so
-// that tests do not depend on the order in which one process runs them.
-class FreshGenerator {
-public:
-    explicit FreshGenerator(std::uint32_t state = 1) : m_saved(RandomState())
-    {
-        SetRandomStateForTesting(state);
-    }
-    ~FreshGenerator() { SetRandomStateForTesting(m_saved); }
-    FreshGenerator(const FreshGenerator&) = delete;
-    FreshGenerator& operator=(const FreshGenerator&) = delete;
-
-private:
-    std::uint32_t m_saved;
-};
-
 // The one way to Step's parts from outside the swarm, for the tests that pin down their
 // rounding. Each test sets up what Step would have: coordinates of the swarm's dimensions
 // and, before a move, the guide.
@@ -66,7 +50,7 @@ struct SwarmStepAccess {
     {
         swarm.EvaluateParticle(particle);
     }
-    static void MoveParticle(const CSwarm& swarm, Particle& particle)
+    static void MoveParticle(CSwarm& swarm, Particle& particle)
     {
         swarm.MoveParticle(particle);
     }

@@ -44,7 +44,6 @@ protected:
 
     static CostHistory DefaultRun()
     {
-        FreshGenerator fresh;
         CSwarm swarm;
         swarm.Reset();
         std::ostringstream out;

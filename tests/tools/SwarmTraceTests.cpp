@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "swarm/Random.h"
 #include "swarm/Swarm.h"
 #include "tests/swarm/SwarmTestSupport.h"
 #include "tools/zarvex-swarm/SwarmTrace.h"
@@ -63,7 +62,6 @@ TEST(SwarmTraceFloat, NineDigitsGiveBackTheExactFloat)
 
 TEST(SwarmTrace, CsvHasAHeaderThenOneRowPerParticleAndStep)
 {
-    FreshGenerator fresh;
     CSwarm swarm(4, 3, 2);
     swarm.Reset();
     std::ostringstream out;
@@ -76,7 +74,6 @@ TEST(SwarmTrace, CsvHasAHeaderThenOneRowPerParticleAndStep)
     EXPECT_EQ(swarm.m_iteration, 3);
 
     // Replay the same Steps and compare every field.
-    SetRandomStateForTesting(1);
     CSwarm twin(4, 3, 2);
     twin.Reset();
     for (int step = 1; step <= 3; ++step) {
@@ -99,7 +96,6 @@ TEST(SwarmTrace, CsvHasAHeaderThenOneRowPerParticleAndStep)
 
 TEST(SwarmTrace, SummaryNamesEachStepsGuideAndItsCosts)
 {
-    FreshGenerator fresh;
     CSwarm swarm;
     swarm.Reset();
     std::ostringstream out;
@@ -204,7 +200,6 @@ protected:
 
 TEST(SwarmTrace, StopsAndSaysSoWhenTheStreamFails)
 {
-    FreshGenerator fresh;
     FailingBuffer buffer;
     for (TraceFormat format : {TraceFormat::Csv, TraceFormat::Summary, TraceFormat::Jsonl}) {
         std::ostream out(&buffer);

@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "platform/headless/ViewHarness.h"
-#include "swarm/Random.h"
 #include "tests/view/ViewTestSupport.h"
 #include "view/Commands.h"
 
@@ -49,13 +48,13 @@ protected:
     void SetUp() override
     {
         view.drawScene = false;
-        const std::uint32_t before = RandomState();
+        const std::uint32_t before = view.Swarm().m_random.State();
         harness.emplace(view, Options());
         ASSERT_TRUE(harness->created());
-        const std::uint32_t after = RandomState();
-        SetRandomStateForTesting(before);
+        const std::uint32_t after = view.Swarm().m_random.State();
+        expected.m_random.SetState(before);
         expected.Reset();
-        ASSERT_EQ(RandomState(), after) << "set-up drew other than one Reset";
+        ASSERT_EQ(expected.m_random.State(), after) << "set-up drew other than one Reset";
     }
 
     const std::map<unsigned, unsigned>& timers() { return harness->window().timers(); }
@@ -90,13 +89,13 @@ TEST_F(Clock, WrapsAndStepsOnExactlyThe201stTickWithOneFramePerTick)
         EXPECT_EQ(view.Swarm().m_iteration, iteration - 1);
         EXPECT_TRUE(SameParticles(view.Swarm(), expected)) << "moved before the wrap";
 
-        // The view and `expected` draw from the one generator: each steps from the same state.
-        const std::uint32_t state = RandomState();
+        // `expected` steps from the state the view's swarm stepped from.
+        const std::uint32_t state = view.Swarm().m_random.State();
         ASSERT_EQ(harness->tick(kTimer), 1);
-        const std::uint32_t after = RandomState();
-        SetRandomStateForTesting(state);
+        const std::uint32_t after = view.Swarm().m_random.State();
+        expected.m_random.SetState(state);
         expected.Step();
-        EXPECT_EQ(RandomState(), after) << "the wrap drew other than one Step";
+        EXPECT_EQ(expected.m_random.State(), after) << "the wrap drew other than one Step";
         EXPECT_EQ(view.Interp(), 0.0f);
         EXPECT_EQ(view.Swarm().m_iteration, iteration);
         EXPECT_TRUE(SameParticles(view.Swarm(), expected));
@@ -159,7 +158,7 @@ TEST_F(Clock, EachCommandFromPlayingAndFromPaused)
             const bool rotating = view.IsRotating();
             const float interp = view.Interp();
             const int frames = view.frames();
-            const std::uint32_t state = RandomState();
+            const std::uint32_t state = view.Swarm().m_random.State();
             const std::int32_t iteration = view.Swarm().m_iteration;
 
             EXPECT_TRUE(view.OnCmdMsg(c.id, nullptr));
@@ -171,13 +170,13 @@ TEST_F(Clock, EachCommandFromPlayingAndFromPaused)
             EXPECT_EQ(view.Interp(), interp);
             EXPECT_EQ(view.frames(), frames);
             if (c.resets) {
-                SetRandomStateForTesting(state);
+                expected.m_random.SetState(state);
                 expected.Reset();
                 EXPECT_EQ(view.Swarm().m_iteration, 0);
                 EXPECT_EQ(view.Swarm().m_targets, expected.m_targets);
                 EXPECT_TRUE(SameParticles(view.Swarm(), expected));
             } else {
-                EXPECT_EQ(RandomState(), state);
+                EXPECT_EQ(view.Swarm().m_random.State(), state);
                 EXPECT_EQ(view.Swarm().m_iteration, iteration);
             }
         }
@@ -191,11 +190,11 @@ TEST_F(Clock, PlayWhilePlayingKeepsOneTimerAndPauseWhilePausedChangesNothing)
     EXPECT_EQ(timers(), kPlaying);
 
     view.OnPause();
-    const std::uint32_t state = RandomState();
+    const std::uint32_t state = view.Swarm().m_random.State();
     const auto targets = view.Swarm().m_targets;
     view.OnPause();
     EXPECT_EQ(timers(), kPaused);
-    EXPECT_EQ(RandomState(), state);
+    EXPECT_EQ(view.Swarm().m_random.State(), state);
     EXPECT_EQ(view.Swarm().m_targets, targets);
     EXPECT_EQ(harness->tick(kTimer), 0) << "a paused view has no timer to fire";
 }

@@ -1,0 +1,140 @@
+#include "platform/web/CanvasDeviceContext.h"
+
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/GlyphLists.h"
+#include "platform/web/gl/FixedFunction.h"
+
+namespace platform::web {
+
+class CanvasDeviceContext::Context final : public GLContext {
+public:
+    explicit Context(EMSCRIPTEN_WEBGL_CONTEXT_HANDLE handle) : handle(handle) {}
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE handle;
+};
+
+namespace {
+
+// The one format a canvas has.
+PixelFormatDescriptor CanvasFormat()
+{
+    PixelFormatDescriptor pfd;
+    pfd.flags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    pfd.pixelType = PFD_TYPE_RGBA;
+    pfd.colorBits = 24;
+    pfd.redBits = 8;
+    pfd.redShift = 16;
+    pfd.greenBits = 8;
+    pfd.greenShift = 8;
+    pfd.blueBits = 8;
+    pfd.blueShift = 0;
+    pfd.depthBits = 16;
+    return pfd;
+}
+
+}  // namespace
+
+CanvasDeviceContext::CanvasDeviceContext(std::string selector) : m_selector(std::move(selector)) {}
+
+CanvasDeviceContext::~CanvasDeviceContext()
+{
+    for (const auto& context : m_contexts)
+        emscripten_webgl_destroy_context(context->handle);
+}
+
+int CanvasDeviceContext::choosePixelFormat(const PixelFormatDescriptor& request)
+{
+    // Colour through a palette cannot be had in a canvas; any RGBA request gets its format.
+    return request.pixelType == PFD_TYPE_RGBA ? 1 : 0;
+}
+
+bool CanvasDeviceContext::setPixelFormat(int format, const PixelFormatDescriptor&)
+{
+    // Set once, as on a window.
+    if (format != 1 || m_format != 0)
+        return false;
+    m_format = format;
+    return true;
+}
+
+int CanvasDeviceContext::describePixelFormat(int format, unsigned size, PixelFormatDescriptor* out)
+{
+    if (format != 1)
+        return 0;
+    if (out && size >= kPixelFormatDescriptorSize)
+        *out = CanvasFormat();
+    return 1;
+}
+
+GLContext* CanvasDeviceContext::createContext()
+{
+    if (m_format == 0)
+        return nullptr;
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 2;
+    attributes.minorVersion = 0;
+    attributes.alpha = EM_FALSE;
+    attributes.depth = EM_TRUE;
+    attributes.stencil = EM_FALSE;
+    attributes.antialias = EM_FALSE;  // as the desktop's 16-bit format: hard edges
+    // Kept after each frame, so that what the view drew last can be read back at any time,
+    // as a window's picture can.
+    attributes.preserveDrawingBuffer = EM_TRUE;
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE handle =
+        emscripten_webgl_create_context(m_selector.c_str(), &attributes);
+    if (handle <= 0)
+        return nullptr;
+    m_contexts.push_back(std::make_unique<Context>(handle));
+    return m_contexts.back().get();
+}
+
+bool CanvasDeviceContext::makeCurrent(GLContext* context)
+{
+    if (!context)
+        return emscripten_webgl_make_context_current(0) == EMSCRIPTEN_RESULT_SUCCESS;
+    const auto* own = dynamic_cast<Context*>(context);
+    return own && emscripten_webgl_make_context_current(own->handle) == EMSCRIPTEN_RESULT_SUCCESS;
+}
+
+bool CanvasDeviceContext::deleteContext(GLContext* context)
+{
+    const auto it = std::find_if(m_contexts.begin(), m_contexts.end(),
+                                 [&](const auto& c) { return c.get() == context; });
+    if (it == m_contexts.end())
+        return false;
+    if (emscripten_webgl_get_current_context() == (*it)->handle)
+        emscripten_webgl_make_context_current(0);
+    emscripten_webgl_destroy_context((*it)->handle);
+    m_contexts.erase(it);
+    // Its lists and programs went with it.
+    gl::ForgetContext();
+    return true;
+}
+
+bool CanvasDeviceContext::swapBuffers()
+{
+    // The browser shows what was drawn when the script returns.
+    gl::Flush();
+    return emscripten_webgl_get_current_context() != 0;
+}
+
+const Palette* CanvasDeviceContext::selectPalette(const Palette* palette, bool)
+{
+    return std::exchange(m_palette, palette);
+}
+
+const Font* CanvasDeviceContext::selectFont(const Font* font)
+{
+    return std::exchange(m_font, font);
+}
+
+bool CanvasDeviceContext::useFontBitmaps(unsigned first, unsigned count, std::uint32_t listBase)
+{
+    return BuildGlyphLists(m_font, first, count, listBase);
+}
+
+}  // namespace platform::web

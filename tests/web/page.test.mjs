@@ -1,0 +1,403 @@
+// The page in headless Chromium (Debian's), driven by playwright-core: it loads cleanly, draws
+// what the desktop program draws, answers the toolbar, the keys and the panel as the window
+// does, and treats its address as data. One browser for all of it.
+//
+//     ZARVEX_SITE=build/web/site ZARVEX_RENDER=build/release/tools/zarvex-render/zarvex-render \
+//       node --test tests/web/page.test.mjs
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import os from 'node:os';
+import path from 'node:path';
+import { serveSite } from './site_server.mjs';
+
+const require = createRequire(new URL('../../web/package.json', import.meta.url));
+const { chromium } = require('playwright-core');
+
+const siteDir = process.env.ZARVEX_SITE || 'build/web/site';
+const renderTool = process.env.ZARVEX_RENDER || 'build/release/tools/zarvex-render/zarvex-render';
+export const chromiumArgs = ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
+const strings = JSON.parse(readFileSync(new URL('../../app/res/strings.json', import.meta.url)));
+
+let browser, site, scratch;
+before(async () => {
+  site = await serveSite(siteDir);
+  browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: chromiumArgs });
+  scratch = mkdtempSync(path.join(os.tmpdir(), 'zarvex-web-'));
+});
+after(async () => {
+  await browser?.close();
+  site?.close();
+  if (scratch) rmSync(scratch, { recursive: true, force: true });
+});
+
+// Put into every page: the view's pixels as RGBA bytes, and its size in device pixels.
+function defineViewPixels() {
+  window.viewPixels = () => {
+    const view = document.getElementById('view');
+    const copy = document.createElement('canvas');
+    copy.width = view.width;
+    copy.height = view.height;
+    const g = copy.getContext('2d');
+    g.drawImage(view, 0, 0);
+    return { data: g.getImageData(0, 0, copy.width, copy.height).data, w: copy.width, h: copy.height };
+  };
+}
+
+// A page of its own, started; its console errors and uncaught exceptions are collected.
+async function open(query = '', { scale = 1, viewport = { width: 800, height: 600 }, clock = false, init, phone = false } = {}) {
+  const context = await browser.newContext({ viewport, deviceScaleFactor: scale, hasTouch: phone, isMobile: phone });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.addInitScript(defineViewPixels);
+  if (init) await page.addInitScript(init);
+  if (clock) {
+    // Time stands still until the test moves it: every tick is the test's.
+    await page.clock.install({ time: 0 });
+    await page.clock.pauseAt(1000);
+  }
+  await page.goto(site.url + query);
+  await page.waitForFunction(() => window.zarvex && (zarvex.started || zarvex.failed), null, { polling: 50 });
+  return { page, context, errors };
+}
+
+const state = (page) => page.evaluate(() => {
+  const m = zarvex.module;
+  return {
+    iteration: m._zarvex_iteration(), angle: m._zarvex_angle(), interp: m._zarvex_interp(),
+    playing: m._zarvex_playing() === 1, rotating: m._zarvex_rotating() === 1,
+    history: m._zarvex_history_length(),
+  };
+});
+
+const ticks = (n) => n * 50;  // the animation timer's period
+
+// The view's canvas at a given size in CSS pixels, drawn once more.
+async function sizeView(page, width, height) {
+  await page.evaluate(([w, h]) => {
+    const canvas = document.getElementById('view');
+    Object.assign(canvas.style, { flex: 'none', width: `${w}px`, height: `${h}px` });
+    zarvex.module._zarvex_fit();
+  }, [width, height]);
+  await page.clock.runFor(20);  // the paint the resize asked for
+}
+
+// The canvas against a desktop frame of the same size: the share of pixels within 8 levels
+// in every channel, leaving out the labels (white text, widened by 3 pixels in either
+// picture), and how many of the desktop's label pixels have a label pixel of the page's
+// within 3 pixels.
+async function compareWithDesktop(page, pngFile) {
+  const data = `data:image/png;base64,${readFileSync(pngFile).toString('base64')}`;
+  return page.evaluate(async (data) => {
+    const image = new Image();
+    image.src = data;
+    await image.decode();
+    const { data: web, w, h } = viewPixels();
+    const scratch = document.createElement('canvas');
+    scratch.width = w; scratch.height = h;
+    const g = scratch.getContext('2d');
+    g.drawImage(image, 0, 0);
+    const desk = g.getImageData(0, 0, w, h).data;
+    const white = (d, p) => d[p * 4] >= 235 && d[p * 4 + 1] >= 235 && d[p * 4 + 2] >= 235;
+    const near = (d, x, y, r) => {
+      for (let dy = -r; dy <= r; ++dy) for (let dx = -r; dx <= r; ++dx) {
+        const xx = x + dx, yy = y + dy;
+        if (xx >= 0 && yy >= 0 && xx < w && yy < h && white(d, yy * w + xx)) return true;
+      }
+      return false;
+    };
+    let total = 0, close = 0, deskLabel = 0, matched = 0;
+    for (let y = 0; y < h; ++y) for (let x = 0; x < w; ++x) {
+      const p = y * w + x;
+      if (white(desk, p)) { ++deskLabel; if (near(web, x, y, 3)) ++matched; }
+      if (near(desk, x, y, 3) || near(web, x, y, 3)) continue;
+      ++total;
+      let worst = 0;
+      for (let c = 0; c < 3; ++c) worst = Math.max(worst, Math.abs(desk[p * 4 + c] - web[p * 4 + c]));
+      if (worst <= 8) ++close;
+    }
+    return { size: `${w}x${h}`, share: close / total, labelsMatched: matched / deskLabel, deskLabel };
+  }, data);
+}
+
+describe('the page', () => {
+  test('loads with its title, "Ready" and a drawn scene, and no console error', async () => {
+    const { page, context, errors } = await open();
+    assert.equal(await page.title(), 'Zarvex: particle swarm optimisation in 3-D');
+    assert.equal(await page.textContent('#status'), 'Ready');
+    assert.equal(await page.isHidden('#notice'), true);
+    await page.waitForFunction(() => zarvex.module._zarvex_interp() > 0, null, { polling: 50 });
+    const lit = await page.evaluate(() => {
+      const d = viewPixels().data;
+      let n = 0;
+      for (let i = 0; i < d.length; i += 4) if (d[i] + d[i + 1] + d[i + 2] > 60) ++n;
+      return n;
+    });
+    assert.ok(lit > 2000, `only ${lit} pixels drawn`);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('draws the desktop frame at 0:0 and at 2:100, outside the labels', async () => {
+    const { page, context, errors } = await open('', { clock: true });
+    await sizeView(page, 640, 480);
+    const results = {};
+    for (const [moment, advance] of [['0:0', null], ['2:100', 100]]) {
+      if (advance !== null) {
+        // Two iterations by the step button, then 100 ticks of the clock from the wrap.
+        await page.click('#toolbar [data-command="32772"]');
+        await page.click('#step');
+        await page.click('#step');
+        await page.click('#toolbar [data-command="32771"]');
+        await page.clock.runFor(ticks(advance));
+        await page.click('#toolbar [data-command="32772"]');
+      }
+      const s = await state(page);
+      assert.equal(`${s.iteration}:${Math.round(s.interp / 0.005)}`, moment);
+      const png = path.join(scratch, `desktop-${moment.replace(':', '-')}.png`);
+      execFileSync(renderTool, [png, '--at', moment, '--size', '640x480']);
+      results[moment] = await compareWithDesktop(page, png);
+    }
+    console.log('desktop comparison:', JSON.stringify(results));
+    for (const [moment, r] of Object.entries(results)) {
+      assert.ok(r.share >= 0.99, `${moment}: only ${(r.share * 100).toFixed(2)}% of pixels within 8 levels`);
+      assert.ok(r.labelsMatched >= 0.9, `${moment}: labels elsewhere (${r.labelsMatched})`);
+    }
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
+
+const button = (id) => `#toolbar [data-command="${id}"]`;
+const PLAY = 32771, PAUSE = 32772, STOP = 32774, RESET = 32775, ROTATE = 32776, ABOUT = 57664;
+
+describe('the commands', () => {
+  // Each command by its button and by its key: what the window's own do to the counter,
+  // the clock and the angle.
+  for (const [how, send] of [
+    ['button', (page, id) => page.click(id === 'step' ? '#step' : button(id))],
+    ['key', (page, id) => page.keyboard.press({ [PLAY]: 'KeyP', [PAUSE]: 'Space', [STOP]: 'KeyS', [RESET]: 'KeyR', [ROTATE]: 'KeyT', step: 'KeyN' }[id])],
+  ]) {
+    test(`play, pause, stop, reset, rotate and step by ${how}`, async () => {
+      const { page, context, errors } = await open('', { clock: true });
+      await page.clock.runFor(ticks(3));
+      let s = await state(page);
+      assert.equal(s.playing, true);
+      assert.equal(Math.round(s.interp / 0.005), 3);
+
+      await send(page, PAUSE);
+      await page.clock.runFor(ticks(5));
+      s = await state(page);
+      assert.equal(s.playing, false);
+      assert.equal(Math.round(s.interp / 0.005), 3, 'paused, the clock stands');
+
+      await send(page, 'step');
+      s = await state(page);
+      assert.deepEqual([s.iteration, s.interp], [1, 0], 'one iteration, from its start');
+
+      await send(page, PLAY);
+      await page.clock.runFor(ticks(2));
+      s = await state(page);
+      assert.equal(s.playing, true);
+      assert.equal(Math.round(s.interp / 0.005), 2);
+
+      await send(page, ROTATE);
+      await page.clock.runFor(ticks(4));
+      s = await state(page);
+      assert.equal(s.rotating, true);
+      assert.ok(s.angle >= 4, `the scene turns a degree a frame (angle ${s.angle})`);
+      await send(page, ROTATE);
+      const angle = (await state(page)).angle;
+      await page.clock.runFor(ticks(4));
+      s = await state(page);
+      assert.deepEqual([s.rotating, s.angle], [false, angle]);
+
+      await send(page, RESET);
+      s = await state(page);
+      assert.deepEqual([s.iteration, s.playing], [0, true], 'reset leaves a playing clock playing');
+
+      await send(page, STOP);
+      await page.clock.runFor(ticks(3));
+      s = await state(page);
+      assert.deepEqual([s.iteration, s.playing], [0, false]);
+      assert.deepEqual(errors, []);
+      await context.close();
+    });
+  }
+
+  test('hovering a button shows its prompt, leaving it "Ready"; each has a tooltip', async () => {
+    const { page, context } = await open();
+    for (const id of [PLAY, PAUSE, STOP, RESET, ROTATE, ABOUT]) {
+      await page.hover(button(id));
+      assert.equal(await page.textContent('#status'), strings[id].split('\n')[0]);
+      assert.match(await page.getAttribute(button(id), 'title'), /\S \(\w+\)$/);
+      await page.mouse.move(400, 300);
+      assert.equal(await page.textContent('#status'), 'Ready');
+    }
+    assert.equal(await page.getAttribute(button(ABOUT), 'title'), 'About (F1)');
+    await context.close();
+  });
+
+  for (const [how, show] of [['button', (page) => page.click(button(ABOUT))], ['key', (page) => page.keyboard.press('F1')]]) {
+    test(`About by ${how} pauses the animation and plays it again when closed`, async () => {
+      const { page, context } = await open();
+      await show(page);
+      assert.equal(await page.isVisible('#about'), true);
+      const text = await page.textContent('#about');
+      for (const line of ['Zarvex', 'Copyright (C) 2026', 'Version 1.0.0.1']) assert.ok(text.includes(line), line);
+      assert.equal((await state(page)).playing, false);
+      await page.click('#about button');
+      assert.equal(await page.isVisible('#about'), false);
+      assert.equal((await state(page)).playing, true);
+      await context.close();
+    });
+  }
+
+  test('on a phone, taps work the buttons and the view', async () => {
+    const { page, context, errors } = await open('', { phone: true, scale: 3, viewport: { width: 390, height: 844 } });
+    await page.tap(button(PAUSE));
+    assert.equal((await state(page)).playing, false);
+    assert.equal(await page.textContent('#status'), strings[PAUSE]);
+    await page.tap('#view');
+    assert.equal((await state(page)).playing, true, 'a tap on the view plays');
+    await page.tap('#view');
+    assert.equal((await state(page)).playing, false, 'and pauses');
+    await page.tap('#step');
+    assert.equal((await state(page)).iteration, 1);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('the step button takes one iteration while paused, and the chart grows', async () => {
+    const { page, context } = await open('', { clock: true });
+    await page.clock.runFor(20);
+    assert.equal(await page.isDisabled('#step'), true, 'no step while the clock runs');
+    await page.click(button(PAUSE));
+    await page.clock.runFor(20);
+    for (let i = 1; i <= 3; ++i) await page.click('#step');
+    await page.clock.runFor(20);
+    const s = await state(page);
+    assert.deepEqual([s.iteration, s.history], [3, 3]);
+    const drawn = await page.evaluate(() => document.querySelectorAll('#chart .u-over, #chart canvas').length);
+    assert.ok(drawn > 0);
+    await page.click(button(STOP));
+    assert.equal((await state(page)).history, 0, 'a new swarm starts a new history');
+    await context.close();
+  });
+});
+
+describe('the canvas', () => {
+  test('follows the page\'s size', async () => {
+    const { page, context } = await open();
+    for (const size of [{ width: 1000, height: 700 }, { width: 500, height: 640 }]) {
+      await page.setViewportSize(size);
+      await page.waitForFunction(() => {
+        const v = document.getElementById('view');
+        return v.width === Math.round(v.clientWidth * devicePixelRatio) && v.height === Math.round(v.clientHeight * devicePixelRatio);
+      }, null, { polling: 50 });
+    }
+    await context.close();
+  });
+
+  // The counter's height in device pixels: the white pixels in the lower left.
+  const counterHeight = (page) => page.evaluate(() => {
+    const { data: d, w, h } = viewPixels();
+    let top = h, bottom = -1;
+    for (let y = Math.floor(h * 0.75); y < h; ++y)
+      for (let x = 0; x < w * 0.45; ++x) {
+        const i = (y * w + x) * 4;
+        if (d[i] > 235 && d[i + 1] > 235 && d[i + 2] > 235) { top = Math.min(top, y); bottom = Math.max(bottom, y); }
+      }
+    return { height: bottom - top + 1, width: w };
+  });
+
+  test('devicePixelRatio 2 gives a canvas of twice the pixels and labels twice as tall', async () => {
+    const heights = {};
+    for (const scale of [1, 2]) {
+      const { page, context } = await open('', { scale, clock: true });
+      await sizeView(page, 400, 300);
+      const h = await counterHeight(page);
+      assert.equal(h.width, 400 * scale);
+      heights[scale] = h.height;
+      await context.close();
+    }
+    const ratio = heights[2] / heights[1];
+    assert.ok(ratio > 1.8 && ratio < 2.2, `counter ${heights[1]} then ${heights[2]} pixels tall`);
+  });
+
+  test('without WebGL 2 the page says so', async () => {
+    const { page, context } = await open('', {
+      init: () => {
+        const getContext = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+          return type === 'webgl2' ? null : getContext.call(this, type, ...rest);
+        };
+      },
+    });
+    assert.equal(await page.evaluate(() => zarvex.failed), 'webgl2');
+    assert.match(await page.textContent('#notice'), /WebGL 2/);
+    assert.equal(await page.isDisabled(button(PLAY)), true);
+    await context.close();
+  });
+});
+
+describe('the address', () => {
+  // Hostile or mistyped values: a line that names the value, the default swarm, and nothing
+  // of the address taken as markup.
+  const cases = [
+    ['?particles=-5', ['particles']],
+    ['?space=nan', ['space']],
+    ['?targets=0&space=1e400', ['targets', 'space']],
+    ['?particles=99999999999999999999&targets=123456789012', ['particles', 'targets']],
+    ['?seed=<script>window.pwned=1</script>', ['seed']],
+    ['?space=<img src=x onerror="window.pwned=1">&particles=20', ['space']],
+  ];
+  for (const [query, names] of cases) {
+    test(`${query} gives a clear line and a working page`, async () => {
+      const { page, context, errors } = await open(query);
+      const notice = await page.textContent('#notice');
+      for (const name of names) assert.ok(notice.includes(`address's ${name}`), notice);
+      assert.equal(await page.evaluate(() => zarvex.started), true);
+      const expected = { particles: 200, targets: 30, space: 2, seed: 1, ...(query.includes('particles=20') ? { particles: 20 } : {}) };
+      assert.deepEqual(await page.evaluate(() => zarvex.shape), expected);
+      assert.equal(await page.evaluate(() => window.pwned), undefined);
+      assert.equal(await page.evaluate(() => document.querySelectorAll('#notice *, img[src="x"]').length), 0);
+      await page.waitForFunction(() => zarvex.module._zarvex_interp() > 0, null, { polling: 50 });
+      assert.deepEqual(errors.filter((e) => !e.includes('favicon')), []);
+      await context.close();
+    });
+  }
+
+  test('the seed names the swarm: the same seed the same swarm, another seed another', async () => {
+    const firstGuideCost = async (query) => {
+      const { page, context } = await open(query, { clock: true });
+      await page.click(button(PAUSE));
+      await page.click('#step');
+      const cost = await page.evaluate(() => zarvex.module._zarvex_history_guide_cost(0));
+      await context.close();
+      return cost;
+    };
+    const seven = await firstGuideCost('?seed=7');
+    assert.equal(await firstGuideCost('?seed=7'), seven);
+    assert.notEqual(await firstGuideCost('?seed=1'), seven);
+  });
+
+  test('the panel shows the swarm and puts a new one in the address', async () => {
+    const { page, context } = await open('?particles=50&targets=5&space=1.5&seed=7');
+    assert.deepEqual(await page.evaluate(() => ['particles', 'targets', 'space', 'seed'].map((n) => document.forms.panel.elements[n].value)),
+      ['50', '5', '1.5', '7']);
+    await page.fill('#panel [name=particles]', 'abc');
+    await page.click('#panel button');
+    assert.match(await page.textContent('#panel-problem'), /particles/);
+    assert.ok(page.url().includes('particles=50'));
+    await page.fill('#panel [name=particles]', '80');
+    await Promise.all([page.waitForURL(/particles=80/), page.click('#panel button')]);
+    await page.waitForFunction(() => window.zarvex && zarvex.started, null, { polling: 50 });
+    assert.deepEqual(await page.evaluate(() => zarvex.shape), { particles: 80, targets: 5, space: 1.5, seed: 7 });
+    await context.close();
+  });
+});
