@@ -1,6 +1,7 @@
 # The Windows download: zarvex-<version>-win64.zip (or -win32.zip from the 32-bit build)
-# holding zarvex.exe, zarvex-swarm.exe, stripped, and a short README, in one folder. Made with
-# every build; nothing else is needed to run the programs.
+# holding zarvex.exe, zarvex-swarm.exe, stripped, and a short README, in one folder. CPack's
+# ZIP generator makes it from the install rules below with every build; nothing else is needed
+# to run the programs.
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(ZARVEX_ZIP_PLATFORM win64)
   set(ZARVEX_ZIP_BITS 64)
@@ -10,18 +11,28 @@ else()
 endif()
 set(ZARVEX_VERSION ${PROJECT_VERSION})
 set(zip_folder zarvex-${PROJECT_VERSION}-${ZARVEX_ZIP_PLATFORM})
-set(zip_stage ${CMAKE_BINARY_DIR}/zip-stage)
 set(zip_file ${CMAKE_BINARY_DIR}/${zip_folder}.zip)
-configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/README.txt ${zip_stage}/README.txt @ONLY)
+set(zip_readme ${CMAKE_BINARY_DIR}/zip-stage/README.txt)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/README.txt ${zip_readme} @ONLY)
+
+install(TARGETS zarvex zarvex-swarm RUNTIME DESTINATION .)
+install(FILES ${zip_readme} DESTINATION .)
+
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_NAME zarvex)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_FILE_NAME ${zip_folder})
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
+# One folder of the zip's own name, as a download unpacks best.
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+set(CPACK_STRIP_FILES ON)
+include(CPack)
 
 add_custom_command(
   OUTPUT ${zip_file}
-  COMMAND ${CMAKE_COMMAND} -E rm -rf ${zip_stage}/${zip_folder} ${zip_file}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${zip_stage}/${zip_folder}
-  COMMAND ${CMAKE_STRIP} -o ${zip_stage}/${zip_folder}/zarvex.exe $<TARGET_FILE:zarvex>
-  COMMAND ${CMAKE_STRIP} -o ${zip_stage}/${zip_folder}/zarvex-swarm.exe $<TARGET_FILE:zarvex-swarm>
-  COMMAND ${CMAKE_COMMAND} -E copy ${zip_stage}/README.txt ${zip_stage}/${zip_folder}/README.txt
-  COMMAND ${CMAKE_COMMAND} -E chdir ${zip_stage} ${CMAKE_COMMAND} -E tar cf ${zip_file} --format=zip ${zip_folder}
-  DEPENDS zarvex zarvex-swarm ${zip_stage}/README.txt
-  COMMENT "Packing ${zip_folder}.zip")
+  COMMAND ${CMAKE_CPACK_COMMAND} -G ZIP --config ${CMAKE_BINARY_DIR}/CPackConfig.cmake
+  DEPENDS zarvex zarvex-swarm ${zip_readme}
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+  COMMENT "Packing ${zip_folder}.zip"
+  VERBATIM)
 add_custom_target(windows-zip ALL DEPENDS ${zip_file})

@@ -4,7 +4,7 @@ that redraws the same scene with plain GL calls on the same 50 ms timer.
 
     bench/win32/tick_bench.py [--build build/windows] [--seconds 20]
 
-Each program runs alone on a private virtual display (xvfb-run), in a Wine prefix of its own
+Each program runs alone on a private virtual display (scripts/xvfb), in a Wine prefix of its own
 under the build folder, made the first time. Both print a line for each frame they draw;
 this script timestamps the lines as they come: the first frame's time is counted from the
 moment the process is spawned, and ticks a second are the frames after the first over the
@@ -22,7 +22,7 @@ import threading
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-XVFB = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -nolisten tcp -noreset"]
+XVFB = [os.path.join(ROOT, "scripts", "xvfb")]
 INSIDE = "ZARVEX_TICK_BENCH_DISPLAY"
 
 

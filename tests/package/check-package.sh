@@ -6,6 +6,7 @@
 set -uo pipefail
 
 deb=${1:?usage: check-package.sh PACKAGE.deb}
+here=$(cd "$(dirname "$0")" && pwd)
 problems=0
 problem() {
   echo "check-package: $*" >&2
@@ -95,7 +96,7 @@ trace=$("$root/usr/bin/zarvex-swarm" --format summary --iterations 3) ||
 
 # The program itself starts from the unpacked tree and keeps running, on a virtual display,
 # with settings of its own.
-xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" bash -c '
+"$here/../../scripts/xvfb" bash -c '
   QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$2" "$1" &
   pid=$!
   sleep 4

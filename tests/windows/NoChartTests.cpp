@@ -1,5 +1,5 @@
-// The Windows build of zarvex-swarm draws no chart: --plot is refused in one line as a bad
-// argument, and the help offers neither it nor --size.
+// The Windows build of zarvex-swarm draws no chart: --plot and --size are refused in one line
+// as bad arguments, and the help offers neither nor speaks of a chart.
 #include <gtest/gtest.h>
 
 #include "tools/zarvex-swarm/SwarmToolOptions.h"
@@ -26,11 +26,22 @@ TEST(NoChartOnWindows, PlotIsRefusedInOneLineWhateverTheFile)
     }
 }
 
+TEST(NoChartOnWindows, SizeIsRefusedAsPlotIs)
+{
+    for (const auto& args : std::vector<std::vector<std::string_view>>{
+             {"--size", "100x100"}, {"--format=summary", "--size=640x400"}, {"--size", "0x0"}}) {
+        const SwarmToolCommand command = Parse(args);
+        EXPECT_EQ(command.action, SwarmToolCommand::Action::Fail);
+        EXPECT_EQ(command.error, "zarvex-swarm: --size is not available on Windows: the chart "
+                                 "needs Qt Charts, which this build lacks");
+    }
+}
+
 TEST(NoChartOnWindows, HelpOffersNeitherPlotNorSizeButEverythingElse)
 {
     const std::string help = SwarmToolHelp();
-    EXPECT_EQ(help.find("--plot"), std::string::npos);
-    EXPECT_EQ(help.find("--size"), std::string::npos);
+    for (const char* absent : {"--plot", "--size", "chart"})
+        EXPECT_EQ(help.find(absent), std::string::npos) << absent;
     for (const char* option : {"--iterations", "--format", "--with-particles", "--particles",
                                "--targets", "--space", "--help"})
         EXPECT_NE(help.find(option), std::string::npos) << option;

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Runs the Linux and the Windows zarvex-swarm with the same options and compares their
-standard output byte for byte: CSV, summary and JSON Lines, and a failure's exit status.
+standard output byte for byte: CSV, summary and JSON Lines, and a failure's message and exit
+status.
 
 Usage: check_same_bytes.py LINUX-TOOL WINDOWS-TOOL
 """
@@ -45,15 +46,24 @@ def main(argv):
             problems += 1
         else:
             print('%s: %d bytes, the same' % (what, len(a.stdout)))
-    # A bad argument: the same line on standard error (which ends in the system's own way)
-    # and the same status.
-    args = ['--iterations', 'ten']
-    a = subprocess.run([linux] + args, capture_output=True, check=False)
-    b = subprocess.run([windows] + args, capture_output=True, check=False)
-    if (a.returncode, a.stderr) != (b.returncode, b.stderr.replace(b'\r\n', b'\n')):
-        print('a bad argument: Linux exit %d %r, Windows exit %d %r' %
-              (a.returncode, a.stderr, b.returncode, b.stderr))
-        problems += 1
+    # Bad arguments: the same line on standard error, byte for byte, and the same status; the
+    # chart's options, which only Linux has, refused in a line that ends as every other.
+    no_chart = ('zarvex-swarm: %s is not available on Windows: the chart needs Qt Charts, '
+                'which this build lacks\n')
+    for args, refusal in [(['--iterations', 'ten'], None), (['--bogus'], None),
+                          (['--with-particles'], None),
+                          (['--size', '100x100'], no_chart % '--size'),
+                          (['--plot', 'cost.png'], no_chart % '--plot')]:
+        b = subprocess.run([windows] + args, capture_output=True, check=False)
+        if refusal is None:
+            a = subprocess.run([linux] + args, capture_output=True, check=False)
+            expected = (a.returncode, a.stderr)
+        else:
+            expected = (2, refusal.encode())
+        if (b.returncode, b.stderr) != expected:
+            print('%s: expected exit %d %r, Windows gave exit %d %r' %
+                  (' '.join(args), expected[0], expected[1], b.returncode, b.stderr))
+            problems += 1
     return 1 if problems else 0
 
 

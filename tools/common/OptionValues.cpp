@@ -29,17 +29,22 @@ std::string OneLine(std::string_view text)
     return line;
 }
 
-namespace {
-
 std::string Quoted(std::string_view text)
 {
-    std::string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted += '\'';
-    quoted += text;
-    quoted += '\'';
-    return quoted;
+    return '\'' + OneLine(text) + '\'';
 }
+
+std::string LowerCase(std::string_view text)
+{
+    std::string lower(text);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return lower;
+}
+
+namespace {
 
 std::int32_t ParseWhole(std::string_view name, std::string_view text, std::int64_t least)
 {

@@ -22,6 +22,13 @@ struct OptionValueTooLarge : OptionValueError {
 // the terminal.
 std::string OneLine(std::string_view text);
 
+// The text in single quotes, made one line as OneLine makes it: a name or a value as a
+// message shows it.
+std::string Quoted(std::string_view text);
+
+// The text with its ASCII letters in lower case: names compared without regard to case.
+std::string LowerCase(std::string_view text);
+
 // A whole number from 1 to the largest 32-bit count.
 std::int32_t ParseCount(std::string_view name, std::string_view text);
 

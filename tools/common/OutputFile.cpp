@@ -14,14 +14,6 @@
 
 namespace {
 
-std::string Quoted(const std::string& path)
-{
-    std::string quoted(1, '\'');
-    quoted += OneLine(path);
-    quoted += '\'';
-    return quoted;
-}
-
 std::string Reason(const std::string& what, const std::string& path, int error)
 {
     return what + " " + Quoted(path) + ": " + std::strerror(error);
@@ -181,20 +173,27 @@ std::string OutputFile::temporaryPath() const
     return m_folder + (m_folder.back() == '/' ? "" : "/") + m_temporary;
 }
 
-bool OutputFile::write(const void* data, std::size_t size, std::string& error)
+int WriteAll(int fd, const void* data, std::size_t size)
 {
     const char* bytes = static_cast<const char*>(data);
     for (std::size_t done = 0; done < size;) {
-        const ssize_t written = ::write(m_fd, bytes + done, size - done);
+        const ssize_t written = ::write(fd, bytes + done, size - done);
         if (written < 0 && errno == EINTR)
             continue;
-        if (written <= 0) {
-            // A write that takes nothing without an error is a disk with no room.
-            error = Reason("could not write", m_target, written < 0 ? errno : ENOSPC);
-            discard();
-            return false;
-        }
+        // A write that takes nothing without an error is a disk with no room.
+        if (written <= 0)
+            return written < 0 ? errno : ENOSPC;
         done += static_cast<std::size_t>(written);
+    }
+    return 0;
+}
+
+bool OutputFile::write(const void* data, std::size_t size, std::string& error)
+{
+    if (const int failed = WriteAll(m_fd, data, size)) {
+        error = Reason("could not write", m_target, failed);
+        discard();
+        return false;
     }
     return true;
 }

@@ -22,6 +22,10 @@ struct ResolvedOutput {
 // links, a folder that cannot be read).
 bool ResolveOutputPath(const std::string& target, ResolvedOutput& resolved, std::string& error);
 
+// Writes all `size` bytes to `fd`, again after an interrupted call: 0, or the reason (errno;
+// ENOSPC for a write that takes nothing, as a full disk does).
+int WriteAll(int fd, const void* data, std::size_t size);
+
 // What a file's type is, in words: "a folder", "a FIFO", "a character device", ...
 std::string FileKind(mode_t mode);
 

@@ -1,7 +1,6 @@
 #include "tools/common/OutputPath.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <system_error>
 
@@ -9,19 +8,14 @@
 
 std::string LowerCaseExtension(std::string_view path)
 {
-    std::string extension = std::filesystem::path(path).extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension;
+    return LowerCase(std::filesystem::path(path).extension().string());
 }
 
 std::string ParseOutputPath(std::string_view name, std::string_view text,
                             std::initializer_list<std::string_view> extensions)
 {
     const std::string option(name);
-    std::string quoted = "'";
-    quoted += text;
-    quoted += '\'';
+    const std::string quoted = Quoted(text);
     const std::string extension = LowerCaseExtension(text);
     if (std::find(extensions.begin(), extensions.end(), extension) == extensions.end()) {
         std::string allowed;

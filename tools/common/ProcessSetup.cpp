@@ -8,8 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "tools/common/SwarmShapeOptions.h"
-
 void KeepStandardDescriptorsTaken()
 {
     for (int fd = 0; fd <= 2; ++fd) {
@@ -43,6 +41,15 @@ bool PagesInUse(std::uint64_t& total, std::uint64_t& data)
 }
 
 }  // namespace
+
+std::uint64_t PhysicalMemory()
+{
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGE_SIZE);
+    if (pages <= 0 || pageSize <= 0)
+        return UINT64_MAX;  // unknown: let the allocator be the judge
+    return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
+}
 
 std::uint64_t MemoryBudget()
 {

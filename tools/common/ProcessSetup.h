@@ -10,6 +10,9 @@
 // still being written, say) would become standard error and take in every warning.
 void KeepStandardDescriptorsTaken();
 
+// The machine's physical memory, or the largest value when it cannot be told.
+std::uint64_t PhysicalMemory();
+
 // The memory the process may still take: the machine's physical memory, or less when a
 // limit on the address space or the data segment (ulimit -v, ulimit -d) leaves less.
 std::uint64_t MemoryBudget();

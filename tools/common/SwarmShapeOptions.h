@@ -30,6 +30,3 @@ std::optional<std::string> SwarmShapeProblem(const SwarmShape& shape, std::uint6
 // `what` names ("the swarm and its JSON lines").
 std::optional<std::string> RunMemoryProblem(const SwarmShape& shape, std::uint64_t otherBytes,
                                             const std::string& what, std::uint64_t memoryBudget);
-
-// The machine's physical memory, or the largest value when it cannot be told.
-std::uint64_t PhysicalMemory();

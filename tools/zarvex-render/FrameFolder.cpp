@@ -17,14 +17,6 @@
 
 namespace {
 
-std::string Quoted(const std::string& path)
-{
-    std::string quoted(1, '\'');
-    quoted += OneLine(path);
-    quoted += '\'';
-    return quoted;
-}
-
 // "frame-", six digits or more, ".png": what FrameName makes.
 bool IsFrameName(const std::string& name)
 {
@@ -202,17 +194,9 @@ bool FrameFolder::add(std::int64_t number, const std::string& png, std::string& 
     if (fd < 0)
         return failed(errno);
     m_frames.push_back(name);
-    for (std::size_t done = 0; done < png.size();) {
-        const ssize_t written = ::write(fd, png.data() + done, png.size() - done);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            // A write that takes nothing without an error is a disk with no room.
-            const int e = written < 0 ? errno : ENOSPC;
-            close(fd);
-            return failed(e);
-        }
-        done += static_cast<std::size_t>(written);
+    if (const int e = WriteAll(fd, png.data(), png.size())) {
+        close(fd);
+        return failed(e);
     }
     if (close(fd) != 0)
         return failed(errno);

@@ -1,7 +1,6 @@
 #include "tools/zarvex-render/RenderOptions.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -18,27 +17,6 @@ constexpr double kLargestFps = 1000.0;
 constexpr double kLeastFps = 0.002;
 // The window's own pace: one frame per tick of the animation timer.
 constexpr int kWindowFps = 1000 / static_cast<int>(CPSOView::kAnimationPeriodMs);
-
-std::string Quoted(std::string_view text)
-{
-    std::string quoted(1, '\'');
-    quoted += text;
-    quoted += '\'';
-    return quoted;
-}
-
-std::string Lower(std::string_view text)
-{
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
-
-bool EndsWith(std::string_view text, std::string_view tail)
-{
-    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
 
 // "ITER" or "ITER:TICK", as a count of ticks from the first frame.
 std::int64_t ParseMoment(const std::string& text)
@@ -93,12 +71,12 @@ std::string ParseFps(const std::string& text, double& value)
 // What OUTPUT's extension, in either case, asks for; false when it names nothing we make.
 bool KindOfOutput(std::string_view output, OutputKind& kind)
 {
-    const std::string lower = Lower(output);
+    const std::string lower = LowerCase(output);
     const std::pair<std::string_view, OutputKind> kinds[] = {
         {".png", OutputKind::Still}, {".mp4", OutputKind::Mp4},
         {".webm", OutputKind::WebM}, {".gif", OutputKind::Gif}};
     for (const auto& [extension, k] : kinds) {
-        if (EndsWith(lower, extension)) {
+        if (lower.ends_with(extension)) {
             kind = k;
             return true;
         }

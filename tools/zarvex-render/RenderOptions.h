@@ -7,6 +7,7 @@
 
 #include "tools/common/OptionValues.h"
 #include "tools/common/SwarmShapeOptions.h"
+#include "tools/common/ToolCommand.h"
 
 // The command line of zarvex-render, parsed without touching the process or GL: main passes
 // the arguments and the memory it may use. Whether GL can draw the size asked for is known
@@ -39,11 +40,8 @@ struct RenderOptions : SwarmShape {
     std::int64_t frameTick(std::int64_t frame) const { return frame * every; }
 };
 
-struct RenderCommand {
-    enum class Action { Run, ShowHelp, ShowVersion, Fail } action = Action::Run;
+struct RenderCommand : ToolCommand {
     RenderOptions options;
-    std::string error;  // one line, without the trailing newline, when action is Fail
-    std::string version;  // the line --version prints, when action is ShowVersion
 };
 
 // Arguments after the program name; "--name value" and "--name=value", the last of a repeated

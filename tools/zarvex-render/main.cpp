@@ -5,6 +5,7 @@
 
 #include <iostream>
 #include <new>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -34,23 +35,8 @@ int main(int argc, char** argv)
     qInstallMessageHandler(QtMessage);
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const RenderCommand command = ParseRenderArguments(args, MemoryBudget());
-    switch (command.action) {
-    case RenderCommand::Action::Fail:
-        std::cerr << command.error << '\n';
-        return kExitBadArguments;
-    case RenderCommand::Action::ShowHelp:
-    case RenderCommand::Action::ShowVersion:
-        std::cout << (command.action == RenderCommand::Action::ShowHelp ? RenderHelp()
-                                                                        : command.version)
-                  << std::flush;
-        if (!std::cout) {
-            std::cerr << "zarvex-render: could not write to standard output\n";
-            return kExitFailed;
-        }
-        return 0;
-    case RenderCommand::Action::Run:
-        break;
-    }
+    if (const std::optional<int> status = AnswerWithoutRun(command, "zarvex-render", RenderHelp))
+        return *status;
     const RenderOptions& options = command.options;
 
     CatchInterrupts();

@@ -1,5 +1,6 @@
 #include "tools/zarvex-swarm/CostChartOption.h"
 
+#include "tools/common/OptionValues.h"
 #include "tools/common/OutputFile.h"
 #include "tools/common/OutputPath.h"
 
@@ -14,9 +15,20 @@ std::string CostChartOptionsHelp()
            "                       a side)\n";
 }
 
+std::string ExitStatusHelp()
+{
+    return "Exit status: 0 on success, 2 for bad arguments, 1 if the output or the chart\n"
+           "cannot be written.\n";
+}
+
 std::string ParsePlotPath(const std::string& text)
 {
     return ParseOutputPath("--plot", text, {".png", ".svg"});
+}
+
+PixelSize ParsePlotSize(const std::string& text)
+{
+    return ParsePixelSize("--size", text, kLargestPlotSide);
 }
 
 bool CheckCostChartFile(const std::string& path, std::string& error)

@@ -11,9 +11,17 @@
 // The help's lines for --plot and --size; empty where no chart can be drawn.
 std::string CostChartOptionsHelp();
 
+// The help's last line, the exit statuses: a chart that cannot be written fails as the
+// output does, where there is a chart.
+std::string ExitStatusHelp();
+
 // The file named by --plot, checked before the run. Throws OptionValueError when the name
 // will not do, or when this build draws no chart.
 std::string ParsePlotPath(const std::string& text);
+
+// The chart's size named by --size. Throws OptionValueError when the text is no size, or
+// when this build draws no chart.
+PixelSize ParsePlotSize(const std::string& text);
 
 // The file named by --plot, tried before the run as the chart will be written: false, with
 // the reason as one line, when it could never be.

@@ -56,7 +56,7 @@ SwarmToolCommand ParseSwarmToolArguments(const std::vector<std::string_view>& ar
     });
     bool sizeGiven = false;
     commandLine.addOption("--size", [&options, &sizeGiven](const std::string& text) {
-        options.plotSize = ParsePixelSize("--size", text, kLargestPlotSide);
+        options.plotSize = ParsePlotSize(text);
         sizeGiven = true;
     });
     AddSwarmShapeOptions(commandLine, options);
@@ -130,7 +130,6 @@ std::string SwarmToolHelp()
            "Iterations and particles are counted from 1 and 0. csv and summary print numbers\n"
            "with 9 significant digits, jsonl mostly with fewer; either way each gives back\n"
            "the exact 32-bit float. JSON has no infinity: an infinite cost, inf in csv and\n"
-           "summary, is null in jsonl.\n"
-           "Exit status: 0 on success, 2 for bad arguments, 1 if the output or the chart\n"
-           "cannot be written.\n";
+           "summary, is null in jsonl.\n" +
+           ExitStatusHelp();
 }

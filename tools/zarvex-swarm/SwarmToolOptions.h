@@ -7,6 +7,7 @@
 
 #include "tools/common/OptionValues.h"
 #include "tools/common/SwarmShapeOptions.h"
+#include "tools/common/ToolCommand.h"
 
 // The command line of zarvex-swarm, parsed without touching the process: main passes the
 // arguments and the memory it may use, and turns the result into output or an exit status.
@@ -28,11 +29,8 @@ struct SwarmToolOptions : SwarmShape, TraceSettings {
     PixelSize plotSize{800, 500};
 };
 
-struct SwarmToolCommand {
-    enum class Action { Run, ShowHelp, ShowVersion, Fail } action = Action::Run;
+struct SwarmToolCommand : ToolCommand {
     SwarmToolOptions options;
-    std::string error;  // one line, without the trailing newline, when action is Fail
-    std::string version;  // the line --version prints, when action is ShowVersion
 };
 
 // Arguments after the program name. Accepts "--name value" and "--name=value"; a later

@@ -38,19 +38,8 @@ int main(int argc, char** argv)
     KeepStandardDescriptorsTaken();
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const SwarmToolCommand command = ParseSwarmToolArguments(args, MemoryBudget());
-    switch (command.action) {
-    case SwarmToolCommand::Action::Fail:
-        std::cerr << command.error << '\n';
-        return kExitBadArguments;
-    case SwarmToolCommand::Action::ShowHelp:
-        std::cout << SwarmToolHelp() << std::flush;
-        return std::cout ? 0 : WriteFailed();
-    case SwarmToolCommand::Action::ShowVersion:
-        std::cout << command.version << std::flush;
-        return std::cout ? 0 : WriteFailed();
-    case SwarmToolCommand::Action::Run:
-        break;
-    }
+    if (const std::optional<int> status = AnswerWithoutRun(command, "zarvex-swarm", SwarmToolHelp))
+        return *status;
 
     std::ios::sync_with_stdio(false);
     const SwarmToolOptions& options = command.options;

@@ -30,6 +30,14 @@ Application* s_current = nullptr;
 // the eye.
 constexpr ULONGLONG kIdleUpdateMs = 150;
 
+// The animation's ticks and the paints they bring change nothing the bars show: after them the
+// bars wait for their next update at most kIdleUpdateMs away, instead of taking a share of
+// every frame's time.
+bool ChangesNoBar(const MSG& msg)
+{
+    return msg.message == WM_TIMER || msg.message == WM_PAINT;
+}
+
 // The program's message boxes: MessageBoxW, so that any file name shows as it is, owned by
 // the main window, with the program's name as caption.
 int ShowBox(const std::string& text, platform::MessageIcon icon, platform::MessageButtons buttons)
@@ -120,18 +128,19 @@ int Application::WinMain(int argc, char** argv)
 int Application::Run()
 {
     MSG msg{};
-    bool idle = true;
+    bool changed = true;
     ULONGLONG lastUpdate = 0;
     for (;;) {
         // Once the queue is empty the bars catch up with what the last messages changed; and
-        // at least every kIdleUpdateMs, for a queue that is never empty: on a slow machine
-        // the next tick is due before a frame is drawn.
+        // at least every kIdleUpdateMs, for a queue that is never empty (on a slow machine
+        // the next tick is due before a frame is drawn) and for the keys' lock states, which
+        // change without a message when another window has the keyboard.
         const ULONGLONG now = GetTickCount64();
-        if ((idle && !PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) ||
+        if ((changed && !PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) ||
             now - lastUpdate >= kIdleUpdateMs) {
             if (m_mainWnd)
                 m_mainWnd->UpdateCmdUI();
-            idle = false;
+            changed = false;
             lastUpdate = now;
         }
         const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
@@ -143,7 +152,7 @@ int Application::Run()
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
         }
-        idle = true;
+        changed = changed || !ChangesNoBar(msg);
     }
     return static_cast<int>(msg.wParam);
 }
