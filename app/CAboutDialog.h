@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Resources.h"
+#include "app/ResourceIds.h"
 #include "Dialog.h"
 
 // The About box: the program's icon, its name, the maker's notice and OK, laid out by

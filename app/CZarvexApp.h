@@ -3,6 +3,9 @@
 #include "Application.h"
 #include "HostedView.h"
 
+// The organisation the program's settings are kept under, beside its name.
+inline constexpr const char* kRegistryKey = "Local AppWizard-Generated Applications";
+
 // The application: it sets the program up (settings, the document template that binds the
 // empty document, the main frame and the swarm view, the command line) and answers About.
 class CZarvexApp : public shell::Application {

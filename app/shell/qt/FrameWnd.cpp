@@ -19,7 +19,7 @@
 #include "app/shell/qt/CommandEvent.h"
 #include "app/shell/CommandRoute.h"
 #include "app/shell/ControlBar.h"
-#include "app/shell/qt/Document.h"
+#include "app/shell/Document.h"
 #include "app/shell/Ids.h"
 #include "app/shell/qt/Resources.h"
 #include "app/shell/qt/ToolBar.h"

@@ -3,7 +3,7 @@
 #include "app/shell/BarStyles.h"
 #include "app/shell/Ids.h"
 #include "Application.h"
-#include "Document.h"
+#include "app/shell/Document.h"
 #include "Resources.h"
 #include "StatusBar.h"
 #include "ToolBar.h"

@@ -1,13 +1,13 @@
-#include "app/shell/qt/CommandLineInfo.h"
+#include "app/shell/CommandLineInfo.h"
 
 namespace shell {
 
-void CommandLineInfo::Parse(const QStringList& arguments)
+void CommandLineInfo::Parse(const TextList& arguments)
 {
     std::vector<std::string> utf8;
-    for (const QString& arg : arguments)
-        utf8.push_back(arg.toStdString());
-    const ParsedCommandLine parsed = ParseShellArguments(utf8);
+    for (const Text& arg : arguments)
+        utf8.push_back(Utf8(arg));
+    const ParsedCommandLine parsed = ParseShellArguments(utf8, kSwitchStarts);
     command = parsed.command;
     // The name as given, not as it came back from UTF-8.
     if (parsed.fileArgument >= 0)
