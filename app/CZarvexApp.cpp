@@ -10,9 +10,7 @@
 #include "app/shell/DocTemplate.h"
 #include "app/ResourceIds.h"
 #include "app/shell/CommandLineInfo.h"
-#include "FrameWnd.h"
 #include "app/shell/Ids.h"
-#include "PlatformView.h"
 #include "view/CPSOView.h"
 #include "view/Commands.h"
 

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "Application.h"
-#include "HostedView.h"
+#include "app/shell/Toolkit.h"
 
 // The organisation the program's settings are kept under, beside its name.
 inline constexpr const char* kRegistryKey = "Local AppWizard-Generated Applications";

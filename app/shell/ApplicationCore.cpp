@@ -1,5 +1,8 @@
 #include "app/shell/ApplicationCore.h"
 
+// The toolkit checked against the contract before anything here uses it.
+#include "app/shell/Toolkit.h"
+
 #include "app/shell/DocTemplate.h"
 #include "app/shell/Ids.h"
 #include "Application.h"

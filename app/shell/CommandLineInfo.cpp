@@ -1,5 +1,8 @@
 #include "app/shell/CommandLineInfo.h"
 
+// The toolkit checked against the contract before anything here uses it.
+#include "app/shell/Toolkit.h"
+
 namespace shell {
 
 void CommandLineInfo::Parse(const TextList& arguments)

@@ -1,5 +1,8 @@
 #include "app/shell/RecentFileList.h"
 
+// The toolkit checked against the contract before anything here uses it.
+#include "app/shell/Toolkit.h"
+
 #include <algorithm>
 
 #include "app/shell/Document.h"
