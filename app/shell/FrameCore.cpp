@@ -50,6 +50,12 @@ FrameCore::FrameCore()
 
 FrameCore::~FrameCore() = default;
 
+const Resources& FrameCore::GetResources() const
+{
+    static const Resources none;
+    return m_app ? m_app->GetResources() : none;
+}
+
 bool FrameCore::BeginLoadFrame(unsigned resourceId, Application* app, const CreateContext& context,
                                platform::CreateStruct& cs)
 {

@@ -20,6 +20,7 @@ namespace shell {
 
 class Application;
 class Document;
+class Resources;
 
 inline constexpr std::uint32_t WS_OVERLAPPEDWINDOW = 0x00CF0000;
 // The frame's title shows the document's after its own.
@@ -37,7 +38,13 @@ public:
     FrameCore& operator=(const FrameCore&) = delete;
     ~FrameCore() override;
 
+    // Makes the window from resource `resourceId`: its title (the first field of the
+    // string), menu, accelerator table and icon; PreCreateWindow first, then OnCreate. False
+    // when the menu is missing, either step refuses, or the window cannot be made.
+    virtual bool LoadFrame(unsigned resourceId, Application* app, const CreateContext& context) = 0;
     virtual bool PreCreateWindow(platform::CreateStruct& cs);
+    // Creates the view as the frame's client. -1 when the view cannot be created.
+    virtual int OnCreate(const CreateContext& context) = 0;
 
     // The route: the view, the view's document, the frame itself, the application.
     bool OnCmdMsg(unsigned id, platform::CommandState* state) override;
@@ -47,6 +54,8 @@ public:
 
     void EnableDocking(std::uint32_t align);
 
+    // The application's resources; none before LoadFrame.
+    const Resources& GetResources() const;
     Application* GetApp() const { return m_app; }
     Document* GetActiveDocument() const { return m_document; }
     HostedView* GetActiveView() const { return m_view.get(); }

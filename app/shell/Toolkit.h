@@ -21,27 +21,23 @@
 // After the toolkit's headers: the contract finds the toolkit's functions by their names.
 #include "app/shell/ToolkitContract.h"
 
+// Each check names the toolkit's class that breaks the contract.
+#define ZARVEX_SHELL_CONTRACT(what, ...) \
+    static_assert(__VA_ARGS__, "the toolkit's " what " breaks the shell contract (app/shell/ToolkitContract.h)")
+
 namespace shell::contract {
 
-static_assert(ShellText<Text, TextList>,
-              "the toolkit's ShellText.h breaks the shell contract (app/shell/ToolkitContract.h)");
-static_assert(ShellResources<Resources, Text>,
-              "the toolkit's Resources breaks the shell contract (app/shell/ToolkitContract.h)");
-static_assert(ShellArchive<Archive>,
-              "the toolkit's Archive breaks the shell contract (app/shell/ToolkitContract.h)");
-static_assert(ShellProfile<Profile, Text, ProfileString, ProfileAccess>,
-              "the toolkit's Profile breaks the shell contract (app/shell/ToolkitContract.h)");
-static_assert(ShellHostedView<HostedView>,
-              "the toolkit's HostedView breaks the shell contract (app/shell/ToolkitContract.h)");
-static_assert(ShellFrame<FrameWnd, FrameCore, Application, Resources>,
-              "the toolkit's FrameWnd breaks the shell contract (app/shell/ToolkitContract.h)");
-static_assert(ShellToolBar<ToolBar, FrameWnd>,
-              "the toolkit's ToolBar breaks the shell contract (app/shell/ToolkitContract.h)");
-static_assert(ShellStatusBar<StatusBar, FrameWnd>,
-              "the toolkit's StatusBar breaks the shell contract (app/shell/ToolkitContract.h)");
-static_assert(ShellDialog<Dialog>,
-              "the toolkit's Dialog breaks the shell contract (app/shell/ToolkitContract.h)");
-static_assert(ShellApplication<Application, ApplicationCore, Resources>,
-              "the toolkit's Application breaks the shell contract (app/shell/ToolkitContract.h)");
+ZARVEX_SHELL_CONTRACT("ShellText.h", ShellText<Text, TextList>);
+ZARVEX_SHELL_CONTRACT("Resources", ShellResources<Resources, Text>);
+ZARVEX_SHELL_CONTRACT("Archive", ShellArchive<Archive>);
+ZARVEX_SHELL_CONTRACT("Profile", ShellProfile<Profile, Text, ProfileString, ProfileAccess>);
+ZARVEX_SHELL_CONTRACT("HostedView", ShellHostedView<HostedView>);
+ZARVEX_SHELL_CONTRACT("FrameWnd", ShellFrame<FrameWnd, FrameCore, Application, Resources>);
+ZARVEX_SHELL_CONTRACT("ToolBar", ShellToolBar<ToolBar, FrameWnd>);
+ZARVEX_SHELL_CONTRACT("StatusBar", ShellStatusBar<StatusBar, FrameWnd>);
+ZARVEX_SHELL_CONTRACT("Dialog", ShellDialog<Dialog>);
+ZARVEX_SHELL_CONTRACT("Application", ShellApplication<Application, ApplicationCore, Resources>);
 
 }  // namespace shell::contract
+
+#undef ZARVEX_SHELL_CONTRACT

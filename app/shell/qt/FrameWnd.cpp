@@ -31,12 +31,6 @@ namespace {
 // at once to the eye.
 constexpr int kIdleUpdateMs = 150;
 
-const Resources& NoResources()
-{
-    static const Resources none;
-    return none;
-}
-
 }  // namespace
 
 QString EscapeWindowTitle(const QString& title)
@@ -58,11 +52,6 @@ FrameWnd::~FrameWnd()
     m_idleTimer->stop();
     // The view's window goes before the view object, and both before the frame.
     m_view.reset();
-}
-
-const Resources& FrameWnd::GetResources() const
-{
-    return GetApp() ? GetApp()->GetResources() : NoResources();
 }
 
 bool FrameWnd::LoadFrame(unsigned resourceId, Application* app, const CreateContext& context)

@@ -29,12 +29,8 @@ public:
     FrameWnd();
     ~FrameWnd() override;
 
-    // Builds the window from resource `resourceId`: its title (the first field of the
-    // string), menu, accelerator table and icon; then PreCreateWindow and OnCreate. False
-    // when the menu is missing or either step refuses.
-    bool LoadFrame(unsigned resourceId, Application* app, const CreateContext& context);
-    // Creates the view as the frame's client. -1 when the view cannot be created.
-    virtual int OnCreate(const CreateContext& context);
+    bool LoadFrame(unsigned resourceId, Application* app, const CreateContext& context) override;
+    int OnCreate(const CreateContext& context) override;
 
     // Queues the command; it runs when the event loop, any event loop, next gets to it.
     void PostCommand(unsigned id);
@@ -49,7 +45,6 @@ public:
     QWidget* GetControlBar(unsigned id) const;
     void ShowControlBar(QWidget* bar, bool show);
 
-    const Resources& GetResources() const;
     void OnUpdateFrameTitle();
 
 protected:

@@ -17,12 +17,6 @@ namespace {
 
 const wchar_t* const kFrameClass = L"ZarvexFrame";
 
-const Resources& NoResources()
-{
-    static const Resources none;
-    return none;
-}
-
 HICON LoadIconSized(unsigned id, int metricX, int metricY)
 {
     return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_ICON,
@@ -143,11 +137,6 @@ FrameWnd::~FrameWnd()
         DestroyIcon(static_cast<HICON>(m_icon));
     if (m_smallIcon)
         DestroyIcon(static_cast<HICON>(m_smallIcon));
-}
-
-const Resources& FrameWnd::GetResources() const
-{
-    return GetApp() ? GetApp()->GetResources() : NoResources();
 }
 
 bool FrameWnd::LoadFrame(unsigned resourceId, Application* app, const CreateContext& context)

@@ -26,12 +26,8 @@ public:
     FrameWnd();
     ~FrameWnd() override;
 
-    // Creates the window from resource `resourceId`: its title (the first field of the
-    // string), menu, accelerator table and icon; PreCreateWindow first and OnCreate while
-    // the window is being created. False when either refuses or the window cannot be made.
-    bool LoadFrame(unsigned resourceId, Application* app, const CreateContext& context);
-    // Creates the view as the frame's client. -1 when the view cannot be created.
-    virtual int OnCreate(const CreateContext& context);
+    bool LoadFrame(unsigned resourceId, Application* app, const CreateContext& context) override;
+    int OnCreate(const CreateContext& context) override;
 
     // Posts WM_COMMAND with the id to the frame's window.
     void PostCommand(unsigned id);
@@ -51,7 +47,6 @@ public:
     // What the status bar's first pane shows; the idle message when empty.
     void SetMessageText(const std::wstring& text);
 
-    const Resources& GetResources() const;
     void OnUpdateFrameTitle();
 
     HWND__* Handle() const { return m_hwnd; }
