@@ -20,6 +20,12 @@
 
 namespace {
 
+bool WriteFile(const QString& path, const QByteArray& data)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
 QByteArray Contents(const QString& path)
 {
     QFile file(path);
@@ -61,11 +67,7 @@ TEST_F(Save, ConfirmedNameGetsAnEmptyFileTheCaptionAndTheRecentFileList)
 {
     ASSERT_TRUE(Start());
     const QString path = dir.filePath(QStringLiteral("swarm.zvx"));
-    {
-        QFile old(path);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("an older file of that name");
-    }
+    ASSERT_TRUE(WriteFile(path, "an older file of that name"));
     answer = path;
     PressCtrlS();
     EXPECT_EQ(proposals, QStringList{"Untitled"});
@@ -118,11 +120,7 @@ TEST_F(Save, AReadOnlyFileIsRefusedAndKeptAsItWas)
 {
     ASSERT_TRUE(Start());
     const QString path = dir.filePath(QStringLiteral("kept.zvx"));
-    {
-        QFile old(path);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("kept");
-    }
+    ASSERT_TRUE(WriteFile(path, "kept"));
     const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
     ASSERT_TRUE(QFile::setPermissions(path, readOnly));
     answer = path;
