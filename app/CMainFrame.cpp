@@ -1,6 +1,6 @@
 #include "app/CMainFrame.h"
 
-#include "app/Resources.h"
+#include "app/ResourceIds.h"
 #include "app/shell/BarStyles.h"
 #include "app/shell/Ids.h"
 

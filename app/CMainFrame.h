@@ -1,8 +1,6 @@
 #pragma once
 
-#include "FrameWnd.h"
-#include "StatusBar.h"
-#include "ToolBar.h"
+#include "app/shell/Toolkit.h"
 
 // The main window: the swarm view as its client, the toolbar docked at the top and the status
 // bar with its prompt pane and the Caps, Num and Scroll Lock indicators.

@@ -8,11 +8,9 @@
 #include "app/FirstFrameReport.h"
 #include "app/FrameDigestReport.h"
 #include "app/shell/DocTemplate.h"
-#include "app/Resources.h"
-#include "CommandLineInfo.h"
-#include "FrameWnd.h"
+#include "app/ResourceIds.h"
+#include "app/shell/CommandLineInfo.h"
 #include "app/shell/Ids.h"
-#include "PlatformView.h"
 #include "view/CPSOView.h"
 #include "view/Commands.h"
 
@@ -42,7 +40,7 @@ bool CZarvexApp::InitInstance()
     shell::Application::InitInstance();
     SetAppVersion(ZARVEX_VERSION);
 
-    SetRegistryKey("Local AppWizard-Generated Applications");
+    SetRegistryKey(kRegistryKey);
     LoadStdProfileSettings(4);
 
     AddDocTemplate(std::make_unique<shell::SingleDocTemplate>(

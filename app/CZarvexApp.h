@@ -1,7 +1,9 @@
 #pragma once
 
-#include "Application.h"
-#include "HostedView.h"
+#include "app/shell/Toolkit.h"
+
+// The organisation the program's settings are kept under, beside its name.
+inline constexpr const char* kRegistryKey = "Local AppWizard-Generated Applications";
 
 // The application: it sets the program up (settings, the document template that binds the
 // empty document, the main frame and the swarm view, the command line) and answers About.

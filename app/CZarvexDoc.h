@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Document.h"
+#include "app/shell/Toolkit.h"
 
 // The program's document: it holds nothing, so a save writes an empty file and an open
 // reads nothing. Nothing ever marks it modified, so closing never asks to save it.

@@ -11,8 +11,8 @@ namespace {
 
 // Mesa's software renderer frees and allocates frame-sized buffers on every frame. By default
 // glibc hands such blocks back to the kernel at once, and every frame then pays for thousands
-// of fresh page faults: on a machine without a GPU the animation fell from its 20 frames a
-// second to about 16. Keeping freed memory in the process costs nothing in peak memory, since
+// of fresh page faults: on a machine without a GPU the animation then gets about 16 of its 20
+// frames a second. Keeping freed memory in the process costs nothing in peak memory, since
 // the same blocks come back a frame later.
 void KeepFreedMemoryForTheNextFrame()
 {

@@ -15,7 +15,7 @@ inline constexpr std::uint8_t PFD_TYPE_RGBA = 0;
 inline constexpr std::uint8_t PFD_TYPE_COLORINDEX = 1;
 inline constexpr std::uint8_t PFD_MAIN_PLANE = 0;
 
-// The size the descriptor has always announced of itself; describe calls are given it.
+// The size the descriptor announces of itself; describe calls are given it.
 inline constexpr std::uint16_t kPixelFormatDescriptorSize = 40;
 
 struct PixelFormatDescriptor {

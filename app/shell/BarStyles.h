@@ -4,7 +4,7 @@
 
 #include "platform/WindowClass.h"
 
-// Style bits of control bars, as resources and frames have always written them.
+// Style bits of control bars, with the values resources and frames write them with.
 namespace shell {
 
 using platform::WS_CHILD;

@@ -1,5 +1,8 @@
 #include "app/shell/DocTemplate.h"
 
+// The toolkit checked against the contract before anything here uses it.
+#include "app/shell/Toolkit.h"
+
 #include "platform/MessageBox.h"
 #include "app/shell/FrameworkStrings.h"
 #include "Application.h"

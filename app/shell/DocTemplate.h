@@ -36,9 +36,6 @@ public:
     void CloseAllDocuments();
 
     Text GetDocString(DocStringIndex index) const;
-    Document* GetDocument() const { return m_document.get(); }
-    FrameWnd* GetFrame() const { return m_frame.get(); }
-    unsigned ResourceId() const { return m_resourceId; }
 
     // Set when the application adds the template.
     void SetApplication(Application* app) { m_app = app; }

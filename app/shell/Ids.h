@@ -1,23 +1,14 @@
 #pragma once
 
-// The framework's standard command, string and control-bar ids, with the values programs
-// and their resources have always used for them.
+// The framework's standard command, string and control-bar ids the shell itself handles, with
+// the values the resources give them.
 namespace shell {
 
 inline constexpr unsigned ID_SEPARATOR = 0;
 
-inline constexpr unsigned ID_FILE_NEW = 57600;
-inline constexpr unsigned ID_FILE_OPEN = 57601;
-inline constexpr unsigned ID_FILE_CLOSE = 57602;
 inline constexpr unsigned ID_FILE_SAVE = 57603;
 inline constexpr unsigned ID_FILE_SAVE_AS = 57604;
 inline constexpr unsigned ID_FILE_PRINT_DIRECT = 57606;
-inline constexpr unsigned ID_FILE_MRU_FILE1 = 57616;
-
-inline constexpr unsigned ID_EDIT_COPY = 57634;
-inline constexpr unsigned ID_EDIT_CUT = 57635;
-inline constexpr unsigned ID_EDIT_PASTE = 57637;
-inline constexpr unsigned ID_EDIT_UNDO = 57643;
 
 inline constexpr unsigned ID_APP_ABOUT = 57664;
 inline constexpr unsigned ID_APP_EXIT = 57665;

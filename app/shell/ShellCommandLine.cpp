@@ -18,12 +18,13 @@ bool SameSwitch(std::string_view given, std::string_view name)
 
 }  // namespace
 
-ParsedCommandLine ParseShellArguments(const std::vector<std::string>& arguments)
+ParsedCommandLine ParseShellArguments(const std::vector<std::string>& arguments,
+                                      std::string_view switchStarts)
 {
     ParsedCommandLine parsed;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view arg = arguments[i];
-        if (arg.size() > 1 && arg.front() == '-') {
+        if (arg.size() > 1 && switchStarts.find(arg.front()) != switchStarts.npos) {
             const std::string_view param = arg.substr(1);
             if (SameSwitch(param, "p"))
                 parsed.command = ShellCommand::FilePrint;

@@ -15,7 +15,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "app/Resources.h"
+#include "app/ResourceIds.h"
 #include "app/shell/qt/FrameWnd.h"
 
 namespace apptest {
@@ -103,7 +103,7 @@ void ParkPointer()
 QString SettingsFile()
 {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope,
-                     QStringLiteral("Local AppWizard-Generated Applications"),
+                     QString::fromLatin1(kRegistryKey),
                      QStringLiteral("Zarvex"))
         .fileName();
 }

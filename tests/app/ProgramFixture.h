@@ -10,7 +10,7 @@
 #include "AppTestSupport.h"
 #include "app/CMainFrame.h"
 #include "app/CZarvexApp.h"
-#include "app/shell/qt/RecentFileList.h"
+#include "app/shell/RecentFileList.h"
 #include "view/CPSOView.h"
 
 namespace apptest {

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Resources.h"
+#include "app/ResourceIds.h"
 #include "app/shell/qt/Dialog.h"
 #include "app/shell/qt/Resources.h"
 #include "app/shell/qt/ToolBarResource.h"

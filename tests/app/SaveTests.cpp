@@ -14,11 +14,17 @@
 #include <QTemporaryDir>
 
 #include "ProgramFixture.h"
-#include "app/shell/qt/Document.h"
+#include "app/shell/Document.h"
 #include "app/shell/Ids.h"
 #include "platform/qt/MessageBoxSink.h"
 
 namespace {
+
+bool WriteFile(const QString& path, const QByteArray& data)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
 
 QByteArray Contents(const QString& path)
 {
@@ -61,11 +67,7 @@ TEST_F(Save, ConfirmedNameGetsAnEmptyFileTheCaptionAndTheRecentFileList)
 {
     ASSERT_TRUE(Start());
     const QString path = dir.filePath(QStringLiteral("swarm.zvx"));
-    {
-        QFile old(path);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("an older file of that name");
-    }
+    ASSERT_TRUE(WriteFile(path, "an older file of that name"));
     answer = path;
     PressCtrlS();
     EXPECT_EQ(proposals, QStringList{"Untitled"});
@@ -108,6 +110,27 @@ TEST_F(Save, AFolderThatCannotBeWrittenIsReportedAndLosesNothing)
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_NE(messages.Messages()[0].find("Cannot save /proc/zarvex-cannot-be-here.zvx."), std::string::npos)
         << messages.Messages()[0];
+    EXPECT_EQ(NativeTitle(), QStringLiteral("Zarvex - Untitled"));
+    EXPECT_EQ(StoredRecentFiles(), QStringList{});
+}
+
+// A file without write permission is the user's to keep, even where the system would let
+// this user (root) replace it: refused with the system's words, kept as it was.
+TEST_F(Save, AReadOnlyFileIsRefusedAndKeptAsItWas)
+{
+    ASSERT_TRUE(Start());
+    const QString path = dir.filePath(QStringLiteral("kept.zvx"));
+    ASSERT_TRUE(WriteFile(path, "kept"));
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(path, readOnly));
+    answer = path;
+    PressCtrlS();
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0], "Cannot save " + path.toStdString() + ".\nPermission denied.");
+    EXPECT_EQ(Contents(path), QByteArray("kept"));
+    // Owner, group and others; Qt adds the bits of the user who asks.
+    EXPECT_EQ(QFileInfo(path).permissions() & 0x7077, readOnly);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"kept.zvx"}) << "no temporary left";
     EXPECT_EQ(NativeTitle(), QStringLiteral("Zarvex - Untitled"));
     EXPECT_EQ(StoredRecentFiles(), QStringList{});
 }

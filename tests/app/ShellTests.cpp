@@ -14,11 +14,11 @@
 #include <gtest/gtest.h>
 
 #include "AppTestSupport.h"
-#include "app/Resources.h"
-#include "app/shell/qt/CommandLineInfo.h"
+#include "app/ResourceIds.h"
+#include "app/shell/CommandLineInfo.h"
 #include "app/shell/CommandRoute.h"
 #include "app/shell/qt/PixelIcon.h"
-#include "app/shell/qt/RecentFileList.h"
+#include "app/shell/RecentFileList.h"
 
 namespace {
 
@@ -112,12 +112,13 @@ TEST(RecentFileList, ReadSkipsWhatIsNotAFileNameWriteReplacesTheSection)
     settings.setValue(QStringLiteral("Recent File List/File5"), QStringLiteral("/five"));
     settings.setValue(QStringLiteral("Recent File List/Other"), QStringLiteral("/other"));
 
+    shell::Profile profile(settings);
     shell::RecentFileList list(QStringLiteral("Recent File List"), QStringLiteral("File"), 4);
-    list.ReadList(settings);
+    list.ReadList(profile);
     EXPECT_EQ(list.Entries(), QStringList{"/one"});
 
     list.Add(QStringLiteral("/two"));
-    list.WriteList(settings);
+    list.WriteList(profile);
     settings.beginGroup(QStringLiteral("Recent File List"));
     EXPECT_EQ(settings.childKeys(), (QStringList{"File1", "File2"}));
     EXPECT_EQ(settings.value(QStringLiteral("File1")).toString(), QStringLiteral("/two"));
@@ -125,7 +126,7 @@ TEST(RecentFileList, ReadSkipsWhatIsNotAFileNameWriteReplacesTheSection)
     settings.endGroup();
 
     shell::RecentFileList empty(QStringLiteral("Recent File List"), QStringLiteral("File"), 4);
-    empty.WriteList(settings);
+    empty.WriteList(profile);
     EXPECT_FALSE(settings.childGroups().contains(QStringLiteral("Recent File List")));
 }
 
@@ -156,6 +157,37 @@ TEST(CommandLineInfo, StandardArgumentsGiveTheirShellCommand)
     }
 }
 
+TEST(ShellArguments, SlashStartsASwitchOnlyWhereTheSystemSaysSo)
+{
+    using Command = shell::ShellCommand;
+    const struct {
+        std::vector<std::string> args;
+        const char* switchStarts;
+        Command command;
+        int fileArgument;
+    } cases[] = {
+        // Windows: "/" and "-" alike.
+        {{"/dde"}, "-/", Command::FileNew, -1},
+        {{"/Embedding", "doc.zvx"}, "-/", Command::FileOpen, 1},
+        {{"/Automation"}, "-/", Command::FileNew, -1},
+        {{"/Register"}, "-/", Command::AppRegister, -1},
+        {{"/UNREGSERVER"}, "-/", Command::AppUnregister, -1},
+        {{"/p", "doc.zvx"}, "-/", Command::FilePrint, 1},
+        {{"-pt", "doc.zvx", "printer"}, "-/", Command::FilePrintTo, 1},
+        {{"/"}, "-/", Command::FileOpen, 0},
+        // Linux: "/" starts a path.
+        {{"/dde"}, "-", Command::FileOpen, 0},
+        {{"/Register"}, "-", Command::FileOpen, 0},
+        {{"-Register"}, "-", Command::AppRegister, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.front() + " with " + c.switchStarts);
+        const shell::ParsedCommandLine parsed = shell::ParseShellArguments(c.args, c.switchStarts);
+        EXPECT_EQ(parsed.command, c.command);
+        EXPECT_EQ(parsed.fileArgument, c.fileArgument);
+    }
+}
+
 // The settings as the program reads them at start and writes them at exit, without a
 // window: a program whose template was never used.
 class Settings : public ::testing::Test {
@@ -178,7 +210,7 @@ protected:
     static void Start(shell::Application& app)
     {
         app.Startup({QStringLiteral("zarvex")});
-        app.SetRegistryKey(QStringLiteral("Local AppWizard-Generated Applications"));
+        app.SetRegistryKey(kRegistryKey);
         app.LoadStdProfileSettings(4);
     }
 

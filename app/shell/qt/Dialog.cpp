@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "platform/MessageBox.h"
 #include "app/shell/qt/Application.h"
 #include "app/shell/qt/FrameWnd.h"
 #include "app/shell/qt/Resources.h"
@@ -16,8 +17,8 @@ namespace shell {
 
 namespace {
 
-constexpr int IDOK = 1;
-constexpr int IDCANCEL = 2;
+using platform::IDCANCEL;
+using platform::IDOK;
 
 // The size the system shows a static icon at.
 constexpr int kIconSize = 32;

@@ -17,9 +17,8 @@
 #include "app/shell/qt/Application.h"
 #include "app/shell/BarStyles.h"
 #include "app/shell/qt/CommandEvent.h"
-#include "app/shell/CommandRoute.h"
 #include "app/shell/ControlBar.h"
-#include "app/shell/qt/Document.h"
+#include "app/shell/Document.h"
 #include "app/shell/Ids.h"
 #include "app/shell/qt/Resources.h"
 #include "app/shell/qt/ToolBar.h"
@@ -32,40 +31,6 @@ namespace {
 // at once to the eye.
 constexpr int kIdleUpdateMs = 150;
 
-// What the view's framework base adds to every view: a view that is not split into panes
-// has no next or previous pane to go to.
-class ViewDefaults : public platform::CommandTarget {
-public:
-    bool OnCmdMsg(unsigned id, platform::CommandState* state) override
-    {
-        if (id != ID_NEXT_PANE && id != ID_PREV_PANE)
-            return false;
-        if (state)
-            state->enabled = false;
-        return true;
-    }
-};
-
-// The frame's own handlers, as one stop on the route.
-class FrameCommands : public platform::CommandTarget {
-public:
-    using Handler = std::function<bool(unsigned, platform::CommandState*)>;
-    explicit FrameCommands(Handler handler) : m_handler(std::move(handler)) {}
-    bool OnCmdMsg(unsigned id, platform::CommandState* state) override
-    {
-        return m_handler(id, state);
-    }
-
-private:
-    Handler m_handler;
-};
-
-const Resources& NoResources()
-{
-    static const Resources none;
-    return none;
-}
-
 }  // namespace
 
 QString EscapeWindowTitle(const QString& title)
@@ -76,8 +41,6 @@ QString EscapeWindowTitle(const QString& title)
 }
 
 FrameWnd::FrameWnd()
-    : m_ownCommands(std::make_unique<FrameCommands>(
-          [this](unsigned id, platform::CommandState* state) { return OnFrameCmdMsg(id, state); }))
 {
     m_idleTimer = new QTimer(this);
     m_idleTimer->setInterval(kIdleUpdateMs);
@@ -91,22 +54,12 @@ FrameWnd::~FrameWnd()
     m_view.reset();
 }
 
-const Resources& FrameWnd::GetResources() const
-{
-    return m_app ? m_app->GetResources() : NoResources();
-}
-
 bool FrameWnd::LoadFrame(unsigned resourceId, Application* app, const CreateContext& context)
 {
-    m_app = app;
-    m_document = context.document;
-    const Resources& res = GetResources();
-    m_title = StringField(res.String(resourceId).value_or(QString()), 0);
-
     platform::CreateStruct cs;
-    cs.style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE;
-    if (!PreCreateWindow(cs))
+    if (!BeginLoadFrame(resourceId, app, context, cs))
         return false;
+    const Resources& res = GetResources();
     if (!LoadMenu(resourceId))
         return false;
     LoadAccelTable(resourceId);
@@ -120,22 +73,16 @@ bool FrameWnd::LoadFrame(unsigned resourceId, Application* app, const CreateCont
         resize(available.width() * 3 / 4, available.height() * 3 / 4);
     }
 
-    if (m_app && !m_app->GetMainWnd())
-        m_app->SetMainWnd(this);
+    if (app && !app->GetMainWnd())
+        app->SetMainWnd(this);
     if (OnCreate(context) == -1) {
-        if (m_app && m_app->GetMainWnd() == this)
-            m_app->SetMainWnd(nullptr);
+        if (app && app->GetMainWnd() == this)
+            app->SetMainWnd(nullptr);
         return false;
     }
     OnUpdateFrameTitle();
     UpdateCmdUI();
     m_idleTimer->start();
-    return true;
-}
-
-bool FrameWnd::PreCreateWindow(platform::CreateStruct& cs)
-{
-    (void)cs;
     return true;
 }
 
@@ -211,29 +158,10 @@ void FrameWnd::UpdateMenu(QMenu* menu)
     }
 }
 
-CommandRoute FrameWnd::Route()
+void FrameWnd::OnCommandDone()
 {
-    static ViewDefaults viewDefaults;
-    return CommandRoute{m_view ? &m_view->Target() : nullptr, m_view ? &viewDefaults : nullptr,
-                        m_document, m_ownCommands.get(), m_app};
-}
-
-bool FrameWnd::OnCmdMsg(unsigned id, platform::CommandState* state)
-{
-    return Route().Offer(id, state);
-}
-
-platform::CommandState FrameWnd::QueryCommand(unsigned id)
-{
-    return Route().Query(id);
-}
-
-bool FrameWnd::ExecuteCommand(unsigned id)
-{
-    const bool ran = Route().Execute(id);
     // A command may have changed what the bars show; they need not wait for the next tick.
     QTimer::singleShot(0, this, [this] { UpdateCmdUI(); });
-    return ran;
 }
 
 void FrameWnd::PostCommand(unsigned id)
@@ -250,38 +178,23 @@ void FrameWnd::UpdateCmdUI()
     }
 }
 
-bool FrameWnd::OnFrameCmdMsg(unsigned id, platform::CommandState* state)
+std::optional<bool> FrameWnd::IsBarVisible(unsigned id) const
 {
-    switch (id) {
-    case ID_VIEW_TOOLBAR:
-    case ID_VIEW_STATUS_BAR: {
-        QWidget* bar = GetControlBar(id);
-        if (!bar)
-            return false;
-        if (state)
-            state->checked = !bar->isHidden();
-        else
-            ShowControlBar(bar, bar->isHidden());
-        return true;
-    }
-    case ID_INDICATOR_CAPS:
-    case ID_INDICATOR_NUM:
-    case ID_INDICATOR_SCRL:
-        if (state) {
-            const KeyLocks locks = m_keyLocks.value_or(KeyLocks{});
-            state->enabled = id == ID_INDICATOR_CAPS  ? locks.caps
-                             : id == ID_INDICATOR_NUM ? locks.num
-                                                      : locks.scroll;
-        }
-        return true;
-    default:
-        return false;
-    }
+    const QWidget* bar = GetControlBar(id);
+    return bar ? std::optional<bool>(!bar->isHidden()) : std::nullopt;
 }
 
-void FrameWnd::EnableDocking(std::uint32_t align)
+void FrameWnd::ShowBar(unsigned id, bool show)
 {
-    m_dockAlign = align & CBRS_ALIGN_ANY;
+    ShowControlBar(GetControlBar(id), show);
+}
+
+bool FrameWnd::IsKeyLocked(unsigned indicatorId)
+{
+    const KeyLocks locks = m_keyLocks.value_or(KeyLocks{});
+    return indicatorId == ID_INDICATOR_CAPS  ? locks.caps
+           : indicatorId == ID_INDICATOR_NUM ? locks.num
+                                              : locks.scroll;
 }
 
 void FrameWnd::DockControlBar(ToolBar* bar)
@@ -323,10 +236,7 @@ void FrameWnd::ShowControlBar(QWidget* bar, bool show)
 
 void FrameWnd::OnUpdateFrameTitle()
 {
-    QString title = m_title;
-    if (m_document)
-        title += QStringLiteral(" - ") + m_document->GetTitle();
-    setWindowTitle(EscapeWindowTitle(title));
+    setWindowTitle(EscapeWindowTitle(FrameTitle()));
 }
 
 bool FrameWnd::event(QEvent* event)
@@ -342,8 +252,8 @@ void FrameWnd::closeEvent(QCloseEvent* event)
 {
     // The document is never left modified, so there is nothing to ask.
     event->accept();
-    if (m_app && m_app->GetMainWnd() == this)
-        m_app->OnMainWindowClosed();
+    if (GetApp() && GetApp()->GetMainWnd() == this)
+        GetApp()->OnMainWindowClosed();
 }
 
 QMenu* FrameWnd::createPopupMenu()

@@ -2,8 +2,7 @@
 
 #include <QPointer>
 
-#include "platform/MessageBox.h"
-#include "platform/WindowClass.h"
+#include "app/shell/ViewCreation.h"
 #include "platform/qt/ViewWidget.h"
 
 namespace shell {
@@ -29,15 +28,8 @@ private:
 std::unique_ptr<HostedView> HostPlatformView(std::unique_ptr<platform::View> view, QWidget* parent)
 {
     platform::View& target = *view;
-    QWidget* widget = nullptr;
-    try {
-        widget = platform::qt::CreateViewWidget(std::move(view), parent);
-    } catch (const platform::ResourceException& e) {
-        // A window class that cannot be registered ends the window's creation, as a failed
-        // OnCreate does, after saying why.
-        platform::ShowMessageBox(e.what(), platform::MessageIcon::Exclamation);
-        return nullptr;
-    }
+    QWidget* widget = CreatingViewWindow(
+        [&]() -> QWidget* { return platform::qt::CreateViewWidget(std::move(view), parent); });
     if (!widget)
         return nullptr;
     return std::make_unique<PlatformHostedView>(target, widget);

@@ -26,7 +26,6 @@ public:
     bool SetIndicators(const unsigned* ids, int count);
 
     int PaneCount() const { return static_cast<int>(m_panes.size()); }
-    unsigned PaneId(int index) const { return m_panes.at(index).id; }
     // What the pane shows now: for the first pane the prompt on display or else the idle
     // message; for an indicator its text or nothing.
     QString PaneText(int index) const;

@@ -53,7 +53,6 @@ bool ToolBar::CreateEx(FrameWnd* parent, std::uint32_t ctrlStyle, std::uint32_t 
     (void)ctrlStyle;  // buttons in a Qt toolbar are flat already
     m_frame = parent;
     m_style = style;
-    m_id = id;
     setParent(parent);
     setObjectName(QStringLiteral("ToolBar%1").arg(id));
     setMovable((style & CBRS_GRIPPER) != 0);

@@ -28,7 +28,6 @@ public:
     void EnableDocking(std::uint32_t align);
 
     std::uint32_t BarStyle() const { return m_style; }
-    unsigned BarId() const { return m_id; }
     // The command of each button, left to right; separators are not listed.
     const std::vector<QAction*>& Buttons() const { return m_buttons; }
 
@@ -41,7 +40,6 @@ protected:
 private:
     FrameWnd* m_frame = nullptr;
     std::uint32_t m_style = 0;
-    unsigned m_id = 0;
     std::vector<QAction*> m_buttons;
 };
 

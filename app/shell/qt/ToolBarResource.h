@@ -6,24 +6,18 @@
 #include <QByteArray>
 #include <QImage>
 
+#include "app/shell/ToolBarResource.h"
+
 class QPalette;
 
-// A toolbar as its resources describe it: a little-endian record of 16-bit words (format
-// version 1, the width and height of one button image, the number of items, then one
-// command id per item, 0 for a separator), and a bitmap strip holding the buttons' images
-// side by side in item order.
+// The toolbar's resources read on Qt: the record from its bytes, the bitmap strip as images in
+// the system's colours.
 namespace shell {
 
-struct ToolBarTemplate {
-    int imageWidth = 0;
-    int imageHeight = 0;
-    std::vector<unsigned> items;  // command ids; 0 is a separator
-
-    int ButtonCount() const;
-};
-
-// Null when the record is short, of another version, or describes no usable image size.
-std::optional<ToolBarTemplate> ParseToolBarResource(const QByteArray& data);
+inline std::optional<ToolBarTemplate> ParseToolBarResource(const QByteArray& data)
+{
+    return ParseToolBarResource(std::as_bytes(std::span(data.constData(), static_cast<std::size_t>(data.size()))));
+}
 
 // The strip cut into `count` images of width x height, with the classic button colours
 // replaced by the system's: black by the button text, dark grey by the button shadow, light

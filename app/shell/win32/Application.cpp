@@ -2,12 +2,8 @@
 
 #include "platform/MessageBox.h"
 #include "app/shell/FrameworkStrings.h"
+#include "app/shell/Document.h"
 #include "app/shell/Ids.h"
-#include "app/shell/RecentFiles.h"
-#include "CommandLineInfo.h"
-#include "app/shell/DocTemplate.h"
-#include "Document.h"
-#include "FrameWnd.h"
 #include "Text.h"
 #include "platform/win32/Win32Fonts.h"
 #include "platform/win32/WinApi.h"
@@ -19,12 +15,6 @@
 namespace shell {
 
 namespace {
-
-const platform::CommandEntry<Application> kApplicationCommands[] = {
-    {ID_APP_EXIT, &Application::OnAppExit},
-};
-
-Application* s_current = nullptr;
 
 // How long the bars may lag behind at most: a key-state indicator follows its key at once to
 // the eye.
@@ -38,18 +28,28 @@ bool ChangesNoBar(const MSG& msg)
     return msg.message == WM_TIMER || msg.message == WM_PAINT;
 }
 
+// The name the system knows the program by: its file's, without folder and extension.
+std::wstring ProgramName()
+{
+    std::wstring path(MAX_PATH, L'\0');
+    path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
+    const std::wstring name = FileTitle(path);
+    return name.substr(0, name.find_last_of(L'.'));
+}
+
 // The program's message boxes: MessageBoxW, so that any file name shows as it is, owned by
 // the main window, with the program's name as caption.
 int ShowBox(const std::string& text, platform::MessageIcon icon, platform::MessageButtons buttons)
 {
     HWND owner = nullptr;
-    std::wstring caption = L"Zarvex";
+    std::wstring caption;
     if (Application* app = Application::Current()) {
         if (app->GetMainWnd())
             owner = app->GetMainWnd()->Handle();
-        if (!app->GetAppName().empty())
-            caption = app->GetAppName();
+        caption = app->GetAppName();
     }
+    if (caption.empty())
+        caption = ProgramName();
     UINT style = buttons == platform::MessageButtons::YesNo ? MB_YESNO | MB_DEFBUTTON2 : MB_OK;
     switch (icon) {
     case platform::MessageIcon::Exclamation: style |= MB_ICONEXCLAMATION; break;
@@ -61,45 +61,11 @@ int ShowBox(const std::string& text, platform::MessageIcon icon, platform::Messa
     return MessageBoxW(owner, Widen(text).c_str(), caption.c_str(), style);
 }
 
-// A registry string value, or null when it is missing, too long or not a string.
-std::optional<std::wstring> ReadString(HKEY key, const wchar_t* subKey, const wchar_t* name)
-{
-    DWORD size = 0;
-    if (RegGetValueW(key, subKey, name, RRF_RT_REG_SZ, nullptr, nullptr, &size) != ERROR_SUCCESS ||
-        size > 1 << 20)
-        return std::nullopt;
-    std::wstring value(size / sizeof(wchar_t) + 1, L'\0');
-    size = static_cast<DWORD>(value.size() * sizeof(wchar_t));
-    if (RegGetValueW(key, subKey, name, RRF_RT_REG_SZ, nullptr, value.data(), &size) != ERROR_SUCCESS)
-        return std::nullopt;
-    value.resize(size / sizeof(wchar_t));
-    while (!value.empty() && value.back() == L'\0')
-        value.pop_back();
-    return value;
-}
-
-std::wstring EntryName(int index)
-{
-    return Widen(kRecentFileEntry) + std::to_wstring(index);
-}
-
 }  // namespace
 
 Application::Application(const char* resourceRoot)
 {
     (void)resourceRoot;  // the resources are the program's own
-    s_current = this;
-}
-
-Application::~Application()
-{
-    if (s_current == this)
-        s_current = nullptr;
-}
-
-Application* Application::Current()
-{
-    return s_current;
 }
 
 int Application::WinMain(int argc, char** argv)
@@ -159,151 +125,8 @@ int Application::Run()
 
 bool Application::Startup(const std::vector<std::wstring>& arguments)
 {
-    m_arguments = arguments;
-    m_appName = m_resources.String(AFX_IDS_APP_TITLE).value_or(L"Zarvex");
+    SetStartup(m_resources.String(AFX_IDS_APP_TITLE).value_or(ProgramName()), arguments);
     return InitInstance();
-}
-
-int Application::Shutdown()
-{
-    for (auto& docTemplate : m_templates)
-        docTemplate->CloseAllDocuments();
-    return ExitInstance();
-}
-
-bool Application::InitInstance()
-{
-    return true;
-}
-
-int Application::ExitInstance()
-{
-    SaveStdProfileSettings();
-    return 0;
-}
-
-void Application::SetRegistryKey(const char* organisation)
-{
-    m_registryKey = Widen(organisation);
-}
-
-std::wstring Application::ProfileKey() const
-{
-    if (m_registryKey.empty() || m_appName.empty())
-        return {};
-    return L"Software\\" + m_registryKey + L"\\" + m_appName;
-}
-
-void Application::LoadStdProfileSettings(int maxRecentFiles)
-{
-    m_maxRecentFiles = maxRecentFiles;
-    m_recentFiles.clear();
-    m_previewPages = 0;
-    const std::wstring keyName = ProfileKey();
-    HKEY key = nullptr;
-    // A key that cannot be read counts for nothing: the defaults apply.
-    if (keyName.empty() ||
-        RegOpenKeyExW(HKEY_CURRENT_USER, keyName.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return;
-    const std::wstring section = Widen(kRecentFileSection);
-    for (int i = 1; i <= maxRecentFiles; ++i) {
-        const std::optional<std::wstring> path = ReadString(key, section.c_str(), EntryName(i).c_str());
-        if (path && AcceptsRecentFile(m_recentFiles, *path))
-            m_recentFiles.push_back(*path);
-    }
-    DWORD pages = 0;
-    DWORD size = sizeof(pages);
-    // A value of another type reads as the default.
-    if (RegGetValueW(key, Widen(kSettingsSection).c_str(), Widen(kPreviewPagesEntry).c_str(),
-                     RRF_RT_REG_DWORD, nullptr, &pages, &size) == ERROR_SUCCESS)
-        m_previewPages = static_cast<int>(pages);
-    RegCloseKey(key);
-}
-
-void Application::SaveStdProfileSettings()
-{
-    if (m_maxRecentFiles <= 0)
-        return;
-    const std::wstring keyName = ProfileKey();
-    HKEY key = nullptr;
-    // Failures are silent: the list is simply not kept.
-    if (keyName.empty() ||
-        RegCreateKeyExW(HKEY_CURRENT_USER, keyName.c_str(), 0, nullptr, 0, KEY_READ | KEY_WRITE,
-                        nullptr, &key, nullptr) != ERROR_SUCCESS)
-        return;
-    const std::wstring section = Widen(kRecentFileSection);
-    RegDeleteKeyW(key, section.c_str());
-    if (!m_recentFiles.empty()) {
-        HKEY list = nullptr;
-        if (RegCreateKeyExW(key, section.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &list,
-                            nullptr) == ERROR_SUCCESS) {
-            for (std::size_t i = 0; i < m_recentFiles.size(); ++i) {
-                const std::wstring& path = m_recentFiles[i];
-                RegSetValueExW(list, EntryName(static_cast<int>(i) + 1).c_str(), 0, REG_SZ,
-                               reinterpret_cast<const BYTE*>(path.c_str()),
-                               static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t)));
-            }
-            RegCloseKey(list);
-        }
-    }
-    if (m_previewPages != 0) {
-        HKEY settings = nullptr;
-        if (RegCreateKeyExW(key, Widen(kSettingsSection).c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
-                            &settings, nullptr) == ERROR_SUCCESS) {
-            const DWORD pages = static_cast<DWORD>(m_previewPages);
-            RegSetValueExW(settings, Widen(kPreviewPagesEntry).c_str(), 0, REG_DWORD,
-                           reinterpret_cast<const BYTE*>(&pages), sizeof(pages));
-            RegCloseKey(settings);
-        }
-    }
-    RegCloseKey(key);
-}
-
-void Application::AddDocTemplate(std::unique_ptr<SingleDocTemplate> docTemplate)
-{
-    docTemplate->SetApplication(this);
-    m_templates.push_back(std::move(docTemplate));
-}
-
-SingleDocTemplate* Application::GetDocTemplate() const
-{
-    return m_templates.empty() ? nullptr : m_templates.front().get();
-}
-
-void Application::ParseCommandLine(CommandLineInfo& info) const
-{
-    info.Parse(m_arguments.size() > 1
-                   ? std::vector<std::wstring>(m_arguments.begin() + 1, m_arguments.end())
-                   : std::vector<std::wstring>());
-}
-
-bool Application::ProcessShellCommand(const CommandLineInfo& info)
-{
-    SingleDocTemplate* docTemplate = GetDocTemplate();
-    using Command = CommandLineInfo::ShellCommand;
-    switch (info.command) {
-    case Command::FileNew:
-        return docTemplate && docTemplate->OpenDocumentFile(std::wstring());
-    case Command::FileOpen:
-        return docTemplate && docTemplate->OpenDocumentFile(info.fileName);
-    case Command::FilePrint:
-    case Command::FilePrintTo:
-        // Opened for printing; the program has no print command, so it ends there.
-        if (docTemplate && !info.fileName.empty() && docTemplate->OpenDocumentFile(info.fileName)) {
-            if (FrameWnd* frame = GetMainWnd())
-                frame->ExecuteCommand(ID_FILE_PRINT_DIRECT);
-        }
-        return false;
-    case Command::AppRegister:
-    case Command::AppUnregister:
-        return false;
-    }
-    return false;
-}
-
-void Application::AddToRecentFileList(const std::wstring& path)
-{
-    PushRecentFile(m_recentFiles, path, m_maxRecentFiles);
 }
 
 std::optional<std::wstring> Application::DoPromptFileName(const std::wstring& proposed)
@@ -326,11 +149,6 @@ std::optional<std::wstring> Application::DoPromptFileName(const std::wstring& pr
     if (!GetSaveFileNameW(&ofn))
         return std::nullopt;
     return std::wstring(buffer.c_str());
-}
-
-bool Application::OnCmdMsg(unsigned id, platform::CommandState* state)
-{
-    return platform::DispatchCommand(*this, kApplicationCommands, id, state);
 }
 
 void Application::OnAppExit()

@@ -3,7 +3,7 @@
 #include "app/shell/BarStyles.h"
 #include "app/shell/Ids.h"
 #include "Application.h"
-#include "Document.h"
+#include "app/shell/Document.h"
 #include "Resources.h"
 #include "StatusBar.h"
 #include "ToolBar.h"
@@ -16,37 +16,6 @@ namespace shell {
 namespace {
 
 const wchar_t* const kFrameClass = L"ZarvexFrame";
-constexpr std::uint32_t kAddToTitle = 0x00008000;  // FWS_ADDTOTITLE: the shell's own bit
-
-// What the view's framework base adds to every view: a view that is not split into panes
-// has no next or previous pane to go to.
-class ViewDefaults : public platform::CommandTarget {
-public:
-    bool OnCmdMsg(unsigned id, platform::CommandState* state) override
-    {
-        if (id != ID_NEXT_PANE && id != ID_PREV_PANE)
-            return false;
-        if (state)
-            state->enabled = false;
-        return true;
-    }
-};
-
-class FrameCommands : public platform::CommandTarget {
-public:
-    using Handler = std::function<bool(unsigned, platform::CommandState*)>;
-    explicit FrameCommands(Handler handler) : m_handler(std::move(handler)) {}
-    bool OnCmdMsg(unsigned id, platform::CommandState* state) override { return m_handler(id, state); }
-
-private:
-    Handler m_handler;
-};
-
-const Resources& NoResources()
-{
-    static const Resources none;
-    return none;
-}
 
 HICON LoadIconSized(unsigned id, int metricX, int metricY)
 {
@@ -140,8 +109,8 @@ struct FrameMessages {
             DestroyWindow(hwnd);
             return 0;
         case WM_DESTROY:
-            if (frame->m_app && frame->m_app->GetMainWnd() == frame)
-                frame->m_app->OnMainWindowClosed();
+            if (frame->GetApp() && frame->GetApp()->GetMainWnd() == frame)
+                frame->GetApp()->OnMainWindowClosed();
             return 0;
         case WM_NCDESTROY:
             SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
@@ -156,11 +125,7 @@ struct FrameMessages {
     }
 };
 
-FrameWnd::FrameWnd()
-    : m_ownCommands(std::make_unique<FrameCommands>(
-          [this](unsigned id, platform::CommandState* state) { return OnFrameCmdMsg(id, state); }))
-{
-}
+FrameWnd::FrameWnd() = default;
 
 FrameWnd::~FrameWnd()
 {
@@ -174,20 +139,10 @@ FrameWnd::~FrameWnd()
         DestroyIcon(static_cast<HICON>(m_smallIcon));
 }
 
-const Resources& FrameWnd::GetResources() const
-{
-    return m_app ? m_app->GetResources() : NoResources();
-}
-
 bool FrameWnd::LoadFrame(unsigned resourceId, Application* app, const CreateContext& context)
 {
-    m_app = app;
-    m_document = context.document;
-    m_title = StringField(GetResources().String(resourceId).value_or(std::wstring()), 0);
-
     platform::CreateStruct cs;
-    cs.style = WS_OVERLAPPEDWINDOW | kAddToTitle;
-    if (!PreCreateWindow(cs))
+    if (!BeginLoadFrame(resourceId, app, context, cs))
         return false;
     HINSTANCE instance = GetModuleHandleW(nullptr);
     HMENU menu = LoadMenuW(instance, MAKEINTRESOURCEW(resourceId));
@@ -213,18 +168,18 @@ bool FrameWnd::LoadFrame(unsigned resourceId, Application* app, const CreateCont
         return false;
     }
 
-    if (m_app && !m_app->GetMainWnd())
-        m_app->SetMainWnd(this);
+    if (app && !app->GetMainWnd())
+        app->SetMainWnd(this);
     m_creating = &context;
-    HWND hwnd = CreateWindowExW(0, kFrameClass, m_title.c_str(), cs.style & ~kAddToTitle,
+    HWND hwnd = CreateWindowExW(0, kFrameClass, GetTitle().c_str(), cs.style & ~FWS_ADDTOTITLE,
                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                                 nullptr, menu, instance, this);
     m_creating = nullptr;
     if (!hwnd) {
         if (IsMenu(menu))
             DestroyMenu(menu);
-        if (m_app && m_app->GetMainWnd() == this)
-            m_app->SetMainWnd(nullptr);
+        if (app && app->GetMainWnd() == this)
+            app->SetMainWnd(nullptr);
         return false;
     }
     if (m_icon)
@@ -234,12 +189,6 @@ bool FrameWnd::LoadFrame(unsigned resourceId, Application* app, const CreateCont
     OnUpdateFrameTitle();
     RecalcLayout();
     UpdateCmdUI();
-    return true;
-}
-
-bool FrameWnd::PreCreateWindow(platform::CreateStruct& cs)
-{
-    (void)cs;
     return true;
 }
 
@@ -253,28 +202,6 @@ int FrameWnd::OnCreate(const CreateContext& context)
         return -1;
     }
     return 0;
-}
-
-CommandRoute FrameWnd::Route()
-{
-    static ViewDefaults viewDefaults;
-    return CommandRoute{m_view ? &m_view->Target() : nullptr, m_view ? &viewDefaults : nullptr,
-                        m_document, m_ownCommands.get(), m_app};
-}
-
-bool FrameWnd::OnCmdMsg(unsigned id, platform::CommandState* state)
-{
-    return Route().Offer(id, state);
-}
-
-platform::CommandState FrameWnd::QueryCommand(unsigned id)
-{
-    return Route().Query(id);
-}
-
-bool FrameWnd::ExecuteCommand(unsigned id)
-{
-    return Route().Execute(id);
 }
 
 void FrameWnd::PostCommand(unsigned id)
@@ -305,37 +232,23 @@ void FrameWnd::UpdateWindow()
         ::UpdateWindow(m_hwnd);
 }
 
-bool FrameWnd::OnFrameCmdMsg(unsigned id, platform::CommandState* state)
+std::optional<bool> FrameWnd::IsBarVisible(unsigned id) const
 {
-    switch (id) {
-    case ID_VIEW_TOOLBAR:
-    case ID_VIEW_STATUS_BAR: {
-        HWND bar = GetControlBar(id);
-        if (!bar)
-            return false;
-        const bool visible = (GetWindowLongW(bar, GWL_STYLE) & WS_VISIBLE) != 0;
-        if (state)
-            state->checked = visible;
-        else
-            ShowControlBar(bar, !visible);
-        return true;
-    }
-    case ID_INDICATOR_CAPS:
-    case ID_INDICATOR_NUM:
-    case ID_INDICATOR_SCRL:
-        if (state) {
-            const int key = id == ID_INDICATOR_CAPS ? VK_CAPITAL : id == ID_INDICATOR_NUM ? VK_NUMLOCK : VK_SCROLL;
-            state->enabled = (GetKeyState(key) & 1) != 0;
-        }
-        return true;
-    default:
-        return false;
-    }
+    HWND bar = GetControlBar(id);
+    return bar ? std::optional<bool>((GetWindowLongW(bar, GWL_STYLE) & WS_VISIBLE) != 0) : std::nullopt;
 }
 
-void FrameWnd::EnableDocking(std::uint32_t align)
+void FrameWnd::ShowBar(unsigned id, bool show)
 {
-    m_dockAlign = align & CBRS_ALIGN_ANY;
+    ShowControlBar(GetControlBar(id), show);
+}
+
+bool FrameWnd::IsKeyLocked(unsigned indicatorId)
+{
+    const int key = indicatorId == ID_INDICATOR_CAPS  ? VK_CAPITAL
+                    : indicatorId == ID_INDICATOR_NUM ? VK_NUMLOCK
+                                                       : VK_SCROLL;
+    return (GetKeyState(key) & 1) != 0;
 }
 
 void FrameWnd::DockControlBar(ToolBar* bar)
@@ -416,11 +329,8 @@ void FrameWnd::SetMessageText(const std::wstring& text)
 
 void FrameWnd::OnUpdateFrameTitle()
 {
-    std::wstring title = m_title;
-    if (m_document)
-        title += L" - " + m_document->GetTitle();
     if (m_hwnd)
-        SetWindowTextW(m_hwnd, title.c_str());
+        SetWindowTextW(m_hwnd, FrameTitle().c_str());
 }
 
 }  // namespace shell

@@ -1,7 +1,6 @@
 #include "PlatformView.h"
 
-#include "platform/MessageBox.h"
-#include "platform/WindowClass.h"
+#include "app/shell/ViewCreation.h"
 #include "platform/win32/Win32Window.h"
 
 namespace shell {
@@ -35,15 +34,8 @@ private:
 std::unique_ptr<HostedView> HostPlatformView(std::unique_ptr<platform::View> view, HWND__* parent)
 {
     auto hosted = std::make_unique<PlatformHostedView>(std::move(view));
-    try {
-        if (!hosted->Create(parent))
-            return nullptr;
-    } catch (const platform::ResourceException& e) {
-        // A window class that cannot be registered ends the window's creation, as a failed
-        // OnCreate does, after saying why.
-        platform::ShowMessageBox(e.what(), platform::MessageIcon::Exclamation);
+    if (!CreatingViewWindow([&] { return hosted->Create(parent); }))
         return nullptr;
-    }
     return hosted;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "Text.h"
 
@@ -8,6 +9,10 @@
 namespace shell {
 
 using Text = std::wstring;
+using TextList = std::vector<std::wstring>;
+
+// What starts a switch on the command line: "/" or "-", as the system's programs take them.
+inline constexpr const char* kSwitchStarts = "-/";
 
 inline bool IsEmpty(const Text& text)
 {
@@ -17,6 +22,11 @@ inline bool IsEmpty(const Text& text)
 inline Text TextFromUtf8(const char* utf8)
 {
     return Widen(utf8);
+}
+
+inline std::string Utf8(const Text& text)
+{
+    return Narrow(text);
 }
 
 }  // namespace shell

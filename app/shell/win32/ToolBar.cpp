@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/shell/BarStyles.h"
+#include "app/shell/ToolBarResource.h"
 #include "FrameWnd.h"
 #include "platform/win32/WinApi.h"
 
@@ -15,16 +16,17 @@ namespace {
 constexpr unsigned kToolBarType = 241;  // the resource type of toolbars
 constexpr int kButtonMargin = 7;        // a button is this much wider and higher than its image
 
-// The classic button colours in the bitmap, and the system colours that replace them.
-constexpr struct {
-    COLORREF classic;
-    int system;
-} kButtonColours[] = {
-    {RGB(0x00, 0x00, 0x00), COLOR_BTNTEXT},
-    {RGB(0x80, 0x80, 0x80), COLOR_BTNSHADOW},
-    {RGB(0xC0, 0xC0, 0xC0), COLOR_BTNFACE},
-    {RGB(0xFF, 0xFF, 0xFF), COLOR_BTNHIGHLIGHT},
-};
+// The system colour that stands in for a classic colour of the bitmap.
+int SystemColour(ButtonColour role)
+{
+    switch (role) {
+    case ButtonColour::Text: return COLOR_BTNTEXT;
+    case ButtonColour::Shadow: return COLOR_BTNSHADOW;
+    case ButtonColour::Face: return COLOR_BTNFACE;
+    case ButtonColour::Highlight: return COLOR_BTNHIGHLIGHT;
+    }
+    return COLOR_BTNFACE;
+}
 
 const void* LockResourceData(unsigned id, LPCWSTR type, DWORD* size)
 {
@@ -58,10 +60,10 @@ HBITMAP LoadButtonBitmap(unsigned id, int minWidth, int minHeight)
     std::vector<BYTE> info(data, data + infoSize);
     auto* table = reinterpret_cast<RGBQUAD*>(info.data() + header.biSize);
     for (DWORD i = 0; i < colours; ++i) {
-        const COLORREF colour = RGB(table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue);
-        for (const auto& mapping : kButtonColours) {
-            if (colour == mapping.classic) {
-                const COLORREF system = GetSysColor(mapping.system);
+        const std::uint32_t colour = (table[i].rgbRed << 16) | (table[i].rgbGreen << 8) | table[i].rgbBlue;
+        for (const ClassicButtonColour& classic : kClassicButtonColours) {
+            if (colour == classic.rgb) {
+                const COLORREF system = GetSysColor(SystemColour(classic.role));
                 table[i].rgbRed = GetRValue(system);
                 table[i].rgbGreen = GetGValue(system);
                 table[i].rgbBlue = GetBValue(system);
@@ -109,17 +111,15 @@ bool ToolBar::LoadToolBar(unsigned resourceId)
 {
     if (!m_hwnd)
         return false;
-    // Little-endian 16-bit words: version 1, image width and height, item count, the items.
     DWORD size = 0;
-    const auto* words = static_cast<const WORD*>(LockResourceData(resourceId, MAKEINTRESOURCEW(kToolBarType), &size));
-    if (!words || size < 4 * sizeof(WORD) || words[0] != 1 || words[1] == 0 || words[2] == 0 ||
-        size < (4u + words[3]) * sizeof(WORD))
+    const auto* data = static_cast<const std::byte*>(LockResourceData(resourceId, MAKEINTRESOURCEW(kToolBarType), &size));
+    const std::optional<ToolBarTemplate> layout =
+        data ? ParseToolBarResource(std::span(data, size)) : std::nullopt;
+    if (!layout)
         return false;
-    const int width = words[1], height = words[2], count = words[3];
-    std::vector<unsigned> items(words + 4, words + 4 + count);
-    int images = 0;
-    for (unsigned item : items)
-        images += item != ID_SEPARATOR;
+    const int width = layout->imageWidth, height = layout->imageHeight;
+    const std::vector<unsigned>& items = layout->items;
+    const int images = layout->ButtonCount();
 
     HBITMAP bitmap = LoadButtonBitmap(resourceId, width * images, height);
     if (!bitmap)

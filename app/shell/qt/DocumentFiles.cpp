@@ -1,4 +1,4 @@
-#include "app/shell/qt/Document.h"
+#include "app/shell/Document.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,23 +13,18 @@
 #include <unistd.h>
 
 #include "platform/MessageBox.h"
-#include "app/shell/qt/Application.h"
 #include "app/shell/FrameworkStrings.h"
-#include "app/shell/Ids.h"
 
 namespace shell {
 
 namespace {
 
-const platform::CommandEntry<Document> kDocumentCommands[] = {
-    {ID_FILE_SAVE, &Document::OnFileSave},
-    {ID_FILE_SAVE_AS, &Document::OnFileSaveAs},
-};
-
-// A file's name as the system writes it, for messages.
-std::string DisplayName(const QString& path)
+// A file without a write permission for anyone is read-only, even to the one user whom the
+// system would let write it anyway: a save never replaces it.
+bool Writable(const QFileInfo& file)
 {
-    return QDir::toNativeSeparators(path).toStdString();
+    return file.isWritable() &&
+           (file.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
 }
 
 // Why a file of this kind cannot be a document, or null for a regular file.
@@ -89,12 +84,6 @@ bool Archive::Write(const QByteArray& data)
     return !m_failed;
 }
 
-bool Document::OnNewDocument()
-{
-    m_pathName.clear();
-    return true;
-}
-
 bool Document::OnOpenDocument(const QString& path)
 {
     QFile file;
@@ -111,6 +100,12 @@ bool Document::OnOpenDocument(const QString& path)
 
 bool Document::OnSaveDocument(const QString& path)
 {
+    const QFileInfo existing(path);
+    if (existing.exists() && !Writable(existing)) {
+        platform::ShowMessageBox(FileErrorMessage(DisplayName(path), std::strerror(EACCES), true),
+                                 platform::MessageIcon::Exclamation);
+        return false;
+    }
     // QSaveFile writes a temporary file beside the target and renames it over the target
     // only once everything is written. Unbuffered, so that a write that falls short shows at
     // once: QSaveFile itself lets a short write through and would commit a truncated file.
@@ -136,71 +131,27 @@ bool Document::OnSaveDocument(const QString& path)
     return true;
 }
 
-void Document::Serialize(Archive&) {}
-
-bool Document::OnCmdMsg(unsigned id, platform::CommandState* state)
+std::optional<std::uint64_t> WritableFileSize(const QString& path)
 {
-    return platform::DispatchCommand(*this, kDocumentCommands, id, state);
+    const QFileInfo file(path);
+    if (!file.isFile() || !Writable(file))
+        return std::nullopt;
+    return static_cast<std::uint64_t>(file.size());
 }
 
-void Document::OnFileSave()
+QString AbsolutePath(const QString& path)
 {
-    DoFileSave();
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
-void Document::OnFileSaveAs()
+QString FileTitle(const QString& path)
 {
-    DoSave(QString());
+    return QFileInfo(path).fileName();
 }
 
-bool Document::DoSave(const QString& path, bool replace)
+std::string DisplayName(const QString& path)
 {
-    QString name = path;
-    if (name.isEmpty()) {
-        if (!m_app)
-            return false;
-        const QString proposed = m_pathName.isEmpty() ? m_title : m_pathName;
-        const std::optional<QString> chosen = m_app->DoPromptFileName(proposed);
-        if (!chosen)
-            return false;
-        name = *chosen;
-    }
-    if (!OnSaveDocument(name))
-        return false;
-    if (replace)
-        SetPathName(name);
-    return true;
-}
-
-bool Document::DoFileSave()
-{
-    const QFileInfo file(m_pathName);
-    if (m_pathName.isEmpty() || !file.isFile() || !file.isWritable())
-        return DoSave(QString());
-    // A save replaces whatever the file holds. An empty file loses nothing; anything else
-    // (a file named on the command line is never read, and the program's own files are
-    // empty) goes only when the user says so.
-    if (file.size() > 0 &&
-        platform::ShowMessageBox(ReplaceFileQuestion(DisplayName(m_pathName)),
-                                 platform::MessageIcon::Exclamation,
-                                 platform::MessageButtons::YesNo) != platform::IDYES)
-        return false;
-    return DoSave(m_pathName);
-}
-
-void Document::SetTitle(const QString& title)
-{
-    m_title = title;
-    if (m_titleListener)
-        m_titleListener();
-}
-
-void Document::SetPathName(const QString& path, bool addToRecentFiles)
-{
-    m_pathName = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    SetTitle(QFileInfo(m_pathName).fileName());
-    if (addToRecentFiles && m_app)
-        m_app->AddToRecentFileList(m_pathName);
+    return QDir::toNativeSeparators(path).toStdString();
 }
 
 }  // namespace shell

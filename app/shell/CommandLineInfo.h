@@ -1,21 +1,20 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
-
 #include "app/shell/ShellCommandLine.h"
+#include "ShellText.h"
 
-// The standard command line read from Qt's arguments.
+// The standard command line read from the toolkit's arguments, so that any file name the
+// system can hold reaches the document intact.
 namespace shell {
 
 struct CommandLineInfo {
     using ShellCommand = shell::ShellCommand;
 
     ShellCommand command = ShellCommand::FileNew;
-    QString fileName;
+    Text fileName;
 
     // Arguments after the program's name.
-    void Parse(const QStringList& arguments);
+    void Parse(const TextList& arguments);
 };
 
 }  // namespace shell

@@ -1,22 +1,13 @@
-#include "Document.h"
-
-#include <optional>
+#include "app/shell/Document.h"
 
 #include "platform/MessageBox.h"
 #include "app/shell/FrameworkStrings.h"
-#include "app/shell/Ids.h"
-#include "Application.h"
 #include "Text.h"
 #include "platform/win32/WinApi.h"
 
 namespace shell {
 
 namespace {
-
-const platform::CommandEntry<Document> kDocumentCommands[] = {
-    {ID_FILE_SAVE, &Document::OnFileSave},
-    {ID_FILE_SAVE_AS, &Document::OnFileSaveAs},
-};
 
 // The system's words for an error code, in UTF-8.
 std::string SystemReason(DWORD code)
@@ -31,28 +22,9 @@ std::string SystemReason(DWORD code)
     return reason;
 }
 
-std::wstring FullPath(const std::wstring& path)
-{
-    const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-    if (size == 0)
-        return path;
-    std::wstring full(size, L'\0');
-    const DWORD written = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
-    if (written == 0 || written >= size)
-        return path;
-    full.resize(written);
-    return full;
-}
-
-std::wstring FileName(const std::wstring& path)
-{
-    const auto slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? path : path.substr(slash + 1);
-}
-
 void Report(const std::wstring& path, const std::string& reason, bool saving)
 {
-    platform::ShowMessageBox(FileErrorMessage(Narrow(path), reason, saving),
+    platform::ShowMessageBox(FileErrorMessage(DisplayName(path), reason, saving),
                              platform::MessageIcon::Exclamation);
 }
 
@@ -67,12 +39,6 @@ bool Archive::Write(std::string_view data)
                           &written, nullptr) ||
                written != data.size();
     return !m_failed;
-}
-
-bool Document::OnNewDocument()
-{
-    m_pathName.clear();
-    return true;
 }
 
 bool Document::OnOpenDocument(const std::wstring& path)
@@ -109,10 +75,17 @@ bool Document::OnOpenDocument(const std::wstring& path)
 
 bool Document::OnSaveDocument(const std::wstring& path)
 {
-    const std::wstring target = FullPath(path);
+    const std::wstring target = AbsolutePath(path);
     // Beside the target, so that the last step is a rename within one volume.
     const std::wstring temporary =
         target + L"." + std::to_wstring(GetCurrentProcessId()) + L".zarvex-save";
+    // A read-only file is the user's to keep: refused before anything is written.
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    if (exists && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        Report(target, SystemReason(ERROR_ACCESS_DENIED), true);
+        return false;
+    }
     std::string reason;
     HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -130,13 +103,13 @@ bool Document::OnSaveDocument(const std::wstring& path)
         }
         CloseHandle(file);
         if (ok) {
-            // ReplaceFileW keeps the old file's attributes and security; it needs a file to
-            // replace, and a new name takes MoveFileExW.
-            const bool exists = GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES;
-            ok = (exists && ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
-                                         REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) ||
-                 MoveFileExW(temporary.c_str(), target.c_str(),
-                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+            // ReplaceFileW keeps the old file's attributes and security; a new name takes
+            // MoveFileExW, which must not replace a file that appeared in the meantime. What
+            // the replace refuses stays refused: a plain move would put the new file over
+            // one the system protects.
+            ok = exists ? ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
+                                       REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
+                        : MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
             if (!ok)
                 reason = SystemReason(GetLastError());
         }
@@ -149,73 +122,37 @@ bool Document::OnSaveDocument(const std::wstring& path)
     return false;
 }
 
-void Document::Serialize(Archive&) {}
-
-bool Document::OnCmdMsg(unsigned id, platform::CommandState* state)
-{
-    return platform::DispatchCommand(*this, kDocumentCommands, id, state);
-}
-
-void Document::OnFileSave()
-{
-    DoFileSave();
-}
-
-void Document::OnFileSaveAs()
-{
-    DoSave(std::wstring());
-}
-
-bool Document::DoSave(const std::wstring& path, bool replace)
-{
-    std::wstring name = path;
-    if (name.empty()) {
-        if (!m_app)
-            return false;
-        const std::optional<std::wstring> chosen =
-            m_app->DoPromptFileName(m_pathName.empty() ? m_title : m_pathName);
-        if (!chosen)
-            return false;
-        name = *chosen;
-    }
-    if (!OnSaveDocument(name))
-        return false;
-    if (replace)
-        SetPathName(name);
-    return true;
-}
-
-bool Document::DoFileSave()
+std::optional<std::uint64_t> WritableFileSize(const std::wstring& path)
 {
     WIN32_FILE_ATTRIBUTE_DATA info{};
-    if (m_pathName.empty() ||
-        !GetFileAttributesExW(m_pathName.c_str(), GetFileExInfoStandard, &info) ||
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &info) ||
         (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))
-        return DoSave(std::wstring());
-    // A save replaces whatever the file holds. An empty file loses nothing; anything else
-    // goes only when the user says so.
-    const bool holdsSomething = info.nFileSizeHigh != 0 || info.nFileSizeLow != 0;
-    if (holdsSomething &&
-        platform::ShowMessageBox(ReplaceFileQuestion(Narrow(m_pathName)),
-                                 platform::MessageIcon::Exclamation,
-                                 platform::MessageButtons::YesNo) != IDYES)
-        return false;
-    return DoSave(m_pathName);
+        return std::nullopt;
+    return (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
 }
 
-void Document::SetTitle(const std::wstring& title)
+std::wstring AbsolutePath(const std::wstring& path)
 {
-    m_title = title;
-    if (m_titleListener)
-        m_titleListener();
+    const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (size == 0)
+        return path;
+    std::wstring full(size, L'\0');
+    const DWORD written = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+    if (written == 0 || written >= size)
+        return path;
+    full.resize(written);
+    return full;
 }
 
-void Document::SetPathName(const std::wstring& path, bool addToRecentFiles)
+std::wstring FileTitle(const std::wstring& path)
 {
-    m_pathName = FullPath(path);
-    SetTitle(FileName(m_pathName));
-    if (addToRecentFiles && m_app)
-        m_app->AddToRecentFileList(m_pathName);
+    const auto slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+std::string DisplayName(const std::wstring& path)
+{
+    return Narrow(path);
 }
 
 }  // namespace shell

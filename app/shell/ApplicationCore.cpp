@@ -1,0 +1,148 @@
+#include "app/shell/ApplicationCore.h"
+
+// The toolkit checked against the contract before anything here uses it.
+#include "app/shell/Toolkit.h"
+
+#include "app/shell/DocTemplate.h"
+#include "app/shell/Ids.h"
+#include "Application.h"
+#include "CommandLineInfo.h"
+#include "FrameWnd.h"
+
+namespace shell {
+
+namespace {
+
+const platform::CommandEntry<ApplicationCore> kApplicationCommands[] = {
+    {ID_APP_EXIT, &ApplicationCore::OnAppExit},
+};
+
+ApplicationCore* s_current = nullptr;
+
+}  // namespace
+
+ApplicationCore::ApplicationCore()
+{
+    s_current = this;
+}
+
+ApplicationCore::~ApplicationCore()
+{
+    if (s_current == this)
+        s_current = nullptr;
+}
+
+Application* ApplicationCore::Current()
+{
+    return static_cast<Application*>(s_current);
+}
+
+void ApplicationCore::SetStartup(Text appName, TextList arguments)
+{
+    m_appName = std::move(appName);
+    m_arguments = std::move(arguments);
+}
+
+bool ApplicationCore::InitInstance()
+{
+    return true;
+}
+
+int ApplicationCore::ExitInstance()
+{
+    SaveStdProfileSettings();
+    return 0;
+}
+
+int ApplicationCore::Shutdown()
+{
+    for (auto& docTemplate : m_templates)
+        docTemplate->CloseAllDocuments();
+    return ExitInstance();
+}
+
+void ApplicationCore::SetRegistryKey(const char* organisation)
+{
+    m_registryKey = TextFromUtf8(organisation);
+}
+
+void ApplicationCore::LoadStdProfileSettings(int maxRecentFiles)
+{
+    m_recentFiles = std::make_unique<RecentFileList>(TextFromUtf8(kRecentFileSection),
+                                                     TextFromUtf8(kRecentFileEntry), maxRecentFiles);
+    m_previewPages = 0;
+    // Settings that cannot be read count for nothing: the defaults apply.
+    const std::unique_ptr<Profile> profile = Profile::Open(m_registryKey, m_appName, ProfileAccess::Read);
+    if (!profile)
+        return;
+    m_recentFiles->ReadList(*profile);
+    m_previewPages = profile->GetInt(TextFromUtf8(kSettingsSection), TextFromUtf8(kPreviewPagesEntry)).value_or(0);
+}
+
+void ApplicationCore::SaveStdProfileSettings()
+{
+    if (!m_recentFiles)
+        return;
+    // Failures are silent: the settings are simply not kept.
+    const std::unique_ptr<Profile> profile = Profile::Open(m_registryKey, m_appName, ProfileAccess::Write);
+    if (!profile)
+        return;
+    m_recentFiles->WriteList(*profile);
+    if (m_previewPages != 0)
+        profile->WriteInt(TextFromUtf8(kSettingsSection), TextFromUtf8(kPreviewPagesEntry), m_previewPages);
+    profile->Flush();
+}
+
+void ApplicationCore::AddDocTemplate(std::unique_ptr<SingleDocTemplate> docTemplate)
+{
+    docTemplate->SetApplication(static_cast<Application*>(this));
+    m_templates.push_back(std::move(docTemplate));
+}
+
+SingleDocTemplate* ApplicationCore::GetDocTemplate() const
+{
+    return m_templates.empty() ? nullptr : m_templates.front().get();
+}
+
+void ApplicationCore::ParseCommandLine(CommandLineInfo& info) const
+{
+    info.Parse(m_arguments.size() > 1 ? TextList(m_arguments.begin() + 1, m_arguments.end()) : TextList());
+}
+
+bool ApplicationCore::ProcessShellCommand(const CommandLineInfo& info)
+{
+    SingleDocTemplate* docTemplate = GetDocTemplate();
+    switch (info.command) {
+    case ShellCommand::FileNew:
+        return docTemplate && docTemplate->OpenDocumentFile(Text());
+    case ShellCommand::FileOpen:
+        return docTemplate && docTemplate->OpenDocumentFile(info.fileName);
+    case ShellCommand::FilePrint:
+    case ShellCommand::FilePrintTo:
+        // The document is opened for printing; this framework's programs have no print
+        // command, so nothing more happens and the program ends.
+        if (docTemplate && !IsEmpty(info.fileName) && docTemplate->OpenDocumentFile(info.fileName)) {
+            if (FrameWnd* frame = GetMainWnd())
+                frame->ExecuteCommand(ID_FILE_PRINT_DIRECT);
+        }
+        return false;
+    case ShellCommand::AppRegister:
+    case ShellCommand::AppUnregister:
+        // There are no file types or servers to register.
+        return false;
+    }
+    return false;
+}
+
+void ApplicationCore::AddToRecentFileList(const Text& path)
+{
+    if (m_recentFiles)
+        m_recentFiles->Add(path);
+}
+
+bool ApplicationCore::OnCmdMsg(unsigned id, platform::CommandState* state)
+{
+    return platform::DispatchCommand(*this, kApplicationCommands, id, state);
+}
+
+}  // namespace shell

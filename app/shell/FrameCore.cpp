@@ -1,0 +1,138 @@
+#include "app/shell/FrameCore.h"
+
+// The toolkit checked against the contract before anything here uses it.
+#include "app/shell/Toolkit.h"
+
+#include <functional>
+
+#include "app/shell/BarStyles.h"
+#include "app/shell/CommandRoute.h"
+#include "app/shell/Document.h"
+#include "app/shell/Ids.h"
+#include "Application.h"
+
+namespace shell {
+
+namespace {
+
+// What the view's framework base adds to every view: a view that is not split into panes
+// has no next or previous pane to go to.
+class ViewDefaults : public platform::CommandTarget {
+public:
+    bool OnCmdMsg(unsigned id, platform::CommandState* state) override
+    {
+        if (id != ID_NEXT_PANE && id != ID_PREV_PANE)
+            return false;
+        if (state)
+            state->enabled = false;
+        return true;
+    }
+};
+
+// The frame's own handlers, as one stop on the route.
+class FrameCommands : public platform::CommandTarget {
+public:
+    using Handler = std::function<bool(unsigned, platform::CommandState*)>;
+    explicit FrameCommands(Handler handler) : m_handler(std::move(handler)) {}
+    bool OnCmdMsg(unsigned id, platform::CommandState* state) override { return m_handler(id, state); }
+
+private:
+    Handler m_handler;
+};
+
+}  // namespace
+
+FrameCore::FrameCore()
+    : m_ownCommands(std::make_unique<FrameCommands>(
+          [this](unsigned id, platform::CommandState* state) { return OnFrameCmdMsg(id, state); }))
+{
+}
+
+FrameCore::~FrameCore() = default;
+
+const Resources& FrameCore::GetResources() const
+{
+    static const Resources none;
+    return m_app ? m_app->GetResources() : none;
+}
+
+bool FrameCore::BeginLoadFrame(unsigned resourceId, Application* app, const CreateContext& context,
+                               platform::CreateStruct& cs)
+{
+    m_app = app;
+    m_document = context.document;
+    const Text resource = m_app ? m_app->GetResources().String(resourceId).value_or(Text()) : Text();
+    m_title = StringField(resource, 0);
+    cs.style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE;
+    return PreCreateWindow(cs);
+}
+
+bool FrameCore::PreCreateWindow(platform::CreateStruct& cs)
+{
+    (void)cs;
+    return true;
+}
+
+Text FrameCore::FrameTitle() const
+{
+    Text title = m_title;
+    if (m_document)
+        title += TextFromUtf8(" - ") + m_document->GetTitle();
+    return title;
+}
+
+CommandRoute FrameCore::Route()
+{
+    static ViewDefaults viewDefaults;
+    return CommandRoute{m_view ? &m_view->Target() : nullptr, m_view ? &viewDefaults : nullptr,
+                        m_document, m_ownCommands.get(), m_app};
+}
+
+bool FrameCore::OnCmdMsg(unsigned id, platform::CommandState* state)
+{
+    return Route().Offer(id, state);
+}
+
+platform::CommandState FrameCore::QueryCommand(unsigned id)
+{
+    return Route().Query(id);
+}
+
+bool FrameCore::ExecuteCommand(unsigned id)
+{
+    const bool ran = Route().Execute(id);
+    OnCommandDone();
+    return ran;
+}
+
+bool FrameCore::OnFrameCmdMsg(unsigned id, platform::CommandState* state)
+{
+    switch (id) {
+    case ID_VIEW_TOOLBAR:
+    case ID_VIEW_STATUS_BAR: {
+        const std::optional<bool> visible = IsBarVisible(id);
+        if (!visible)
+            return false;
+        if (state)
+            state->checked = *visible;
+        else
+            ShowBar(id, !*visible);
+        return true;
+    }
+    case ID_INDICATOR_CAPS:
+    case ID_INDICATOR_NUM:
+    case ID_INDICATOR_SCRL:
+        if (state)
+            state->enabled = IsKeyLocked(id);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void FrameCore::EnableDocking(std::uint32_t align)
+{
+    m_dockAlign = align & CBRS_ALIGN_ANY;
+}
+
+}  // namespace shell

@@ -1,0 +1,17 @@
+#pragma once
+
+// The toolkit's own, found on the include path its build gives.
+#include "ShellText.h"
+
+namespace shell {
+
+// A text value as the settings store holds it. `expandable` marks one the store would
+// expand when read (the registry's REG_EXPAND_SZ): it is kept and written back as found.
+struct ProfileString {
+    Text text;
+    bool expandable = false;
+};
+
+enum class ProfileAccess { Read, Write };
+
+}  // namespace shell
