@@ -67,6 +67,32 @@ TEST(OptionValues, CountsFarBelowTheLeastAreNotTooLarge)
     EXPECT_THROW(ParsePixelSize("--size", "2147483648x1", 4096), OptionValueTooLarge);
 }
 
+TEST(OptionValues, SeedsTakeTheWholeUnsigned32BitRange)
+{
+    EXPECT_EQ(ParseSeed("--seed", "0"), 0u);
+    EXPECT_EQ(ParseSeed("--seed", "4294967295"), 4294967295u);
+    struct Case {
+        const char* text;
+        const char* mentions;
+    };
+    const Case bad[] = {
+        {"4294967296", "--seed 4294967296 is too large (at most 4294967295)"},
+        {"99999999999999999999", "is too large"},
+        {"-1", "--seed must be at least 0, not -1"},
+        {"1.5", "--seed needs a whole number, not '1.5'"},
+        {"", "needs a whole number"},
+    };
+    for (const Case& c : bad) {
+        try {
+            ParseSeed("--seed", c.text);
+            ADD_FAILURE() << c.text << " was accepted";
+        } catch (const OptionValueError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos)
+                << c.text << ": " << e.what();
+        }
+    }
+}
+
 TEST(OptionValues, OneLineEscapesControlCharacters)
 {
     EXPECT_EQ(OneLine("plain text, 'quoted' and UTF-8 \xc3\xa9"), "plain text, 'quoted' and UTF-8 \xc3\xa9");
