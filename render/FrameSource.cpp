@@ -147,14 +147,18 @@ bool FrameSource::drawSwarm(const CSwarm& swarm, std::int64_t tick)
         return false;
     if (tick < 0 || tick >= kTicksPerIteration)
         throw std::logic_error("FrameSource::drawSwarm: a tick within one iteration");
-    // The first frame is the window's own, from its freshly reset swarm, as in drawAt.
-    if (!m_firstPainted && !paint(0))
+    // Tick 0 of iteration 0 is the window's first frame; any other is the window's only after
+    // a first one, drawn as drawAt draws it, from the view's own freshly reset swarm.
+    const std::int64_t moment = static_cast<std::int64_t>(swarm.m_iteration) * kTicksPerIteration + tick;
+    if (moment == 0 && m_firstPainted)
+        throw std::logic_error("FrameSource::drawSwarm: the first frame is drawn once");
+    if (moment > 0 && !m_firstPainted && !paint(0))
         return false;
     m_view->take(swarm);
     for (std::int64_t t = 0; t < tick; ++t)
         m_harness->window().fireTimer(CPSOView::kAnimationTimer);
     m_tick = std::numeric_limits<std::int64_t>::max();
-    return paint(static_cast<std::int64_t>(swarm.m_iteration) * kTicksPerIteration + tick);
+    return paint(moment);
 }
 
 bool FrameSource::paint(std::int64_t tick)
