@@ -134,6 +134,19 @@ py::array View(const py::object& owner, std::vector<float>& block, std::vector<p
     return view;
 }
 
+// The getter of one block's view: a row per particle or per target, of `columns` (none: a
+// flat array).
+auto Viewer(std::vector<float> SwarmObject::*block, bool perParticle, py::ssize_t columns)
+{
+    return [=](const py::object& self) {
+        SwarmObject& s = self.cast<SwarmObject&>();
+        std::vector<py::ssize_t> shape{perParticle ? s.swarm.m_particleCount : s.swarm.m_targetCount};
+        if (columns > 0)
+            shape.push_back(columns);
+        return View(self, s.*block, shape);
+    };
+}
+
 py::tuple Summary(const StepCosts& costs)
 {
     return py::make_tuple(costs.iteration, costs.guide, costs.guideCost, costs.meanCost,
@@ -286,34 +299,13 @@ void BindSwarm(py::module_& module)
                  return std::make_unique<SwarmObject>(CheckedShape(particles, targets, space, seed));
              }),
              py::arg("particles"), py::arg("targets"), py::arg("space"), py::arg("seed"))
-        .def_property_readonly("targets", [](py::object self) {
-            auto& s = self.cast<SwarmObject&>();
-            return View(self, s.targets, {s.swarm.m_targetCount, 3});
-        })
-        .def_property_readonly("weights", [](py::object self) {
-            auto& s = self.cast<SwarmObject&>();
-            return View(self, s.weights, {s.swarm.m_targetCount});
-        })
-        .def_property_readonly("positions", [](py::object self) {
-            auto& s = self.cast<SwarmObject&>();
-            return View(self, s.positions, {s.swarm.m_particleCount, 3});
-        })
-        .def_property_readonly("previous_positions", [](py::object self) {
-            auto& s = self.cast<SwarmObject&>();
-            return View(self, s.previous, {s.swarm.m_particleCount, 3});
-        })
-        .def_property_readonly("best_positions", [](py::object self) {
-            auto& s = self.cast<SwarmObject&>();
-            return View(self, s.best, {s.swarm.m_particleCount, 3});
-        })
-        .def_property_readonly("costs", [](py::object self) {
-            auto& s = self.cast<SwarmObject&>();
-            return View(self, s.costs, {s.swarm.m_particleCount});
-        })
-        .def_property_readonly("best_costs", [](py::object self) {
-            auto& s = self.cast<SwarmObject&>();
-            return View(self, s.bestCosts, {s.swarm.m_particleCount});
-        })
+        .def_property_readonly("targets", Viewer(&SwarmObject::targets, false, 3))
+        .def_property_readonly("weights", Viewer(&SwarmObject::weights, false, 0))
+        .def_property_readonly("positions", Viewer(&SwarmObject::positions, true, 3))
+        .def_property_readonly("previous_positions", Viewer(&SwarmObject::previous, true, 3))
+        .def_property_readonly("best_positions", Viewer(&SwarmObject::best, true, 3))
+        .def_property_readonly("costs", Viewer(&SwarmObject::costs, true, 0))
+        .def_property_readonly("best_costs", Viewer(&SwarmObject::bestCosts, true, 0))
         .def_property_readonly("guide", [](const SwarmObject& s) -> py::object {
             if (s.swarm.m_iteration == 0)
                 return py::none();

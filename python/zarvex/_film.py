@@ -2,6 +2,7 @@
 
 import base64
 import os
+import warnings
 
 from . import _zarvex
 
@@ -33,7 +34,10 @@ def _progress_bar(total):
         from tqdm.auto import tqdm
     except ImportError:
         return None
-    return tqdm(total=total, unit='frame', desc='film')
+    # Without ipywidgets tqdm.auto falls back to its text bar, saying so; the text bar is fine.
+    with warnings.catch_warnings():
+        warnings.simplefilter('ignore')
+        return tqdm(total=total, unit='frame', desc='film')
 
 
 def film(path, iterations=3, fps=20, size=(800, 600), turning=False, seed=1,
