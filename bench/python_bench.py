@@ -5,8 +5,8 @@ still by frame() against zarvex-render --at, and a 603-frame 800x600 film agains
 Each figure is the best of a few runs, in wall-clock seconds; the module's include what a
 notebook pays (making the swarm, GL's start for the first frame).
 
-Usage (from a release build):
-  PYTHONPATH=build/release/python /usr/bin/python3 bench/python_bench.py build/release
+Usage (from a release build; standard error carries the films' progress bars):
+  PYTHONPATH=build/release/python /usr/bin/python3 bench/python_bench.py build/release 2>/dev/null
 """
 
 import os
