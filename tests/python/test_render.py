@@ -121,3 +121,14 @@ def test_missing_gl_or_ffmpeg_is_one_clear_error(tmp_path, code, environment, wo
     last = run.stderr.strip().splitlines()[-1]
     assert __import__('re').match(words, last), run.stderr
     assert os.listdir(tmp_path) == []
+
+
+def test_ctrl_c_abandons_a_film_and_leaves_nothing(tmp_path):
+    import signal
+    import threading
+    timer = threading.Timer(1.0, os.kill, (os.getpid(), signal.SIGINT))
+    timer.start()
+    with pytest.raises(KeyboardInterrupt):
+        zarvex.film(tmp_path / 'long.mp4', iterations=50, size=(160, 120))
+    timer.join()
+    assert os.listdir(tmp_path) == []

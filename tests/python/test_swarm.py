@@ -5,6 +5,7 @@ import json
 import os
 import signal
 import subprocess
+import sys
 import threading
 
 import numpy as np
@@ -165,3 +166,16 @@ def test_repr_says_what_it_is():
     swarm.step()
     assert repr(swarm) == ('<zarvex.Swarm of 7 particles and 3 targets in a cube of edge 1.5, '
                            'seed 9, iteration 1>')
+
+
+def test_plot_draws_both_costs_or_says_it_needs_matplotlib():
+    import matplotlib
+    matplotlib.use('Agg')
+    history = zarvex.Swarm(20, 3).run(10)
+    ax = history.plot()
+    assert [line.get_label() for line in ax.lines] == ['guide cost', 'best cost so far']
+    np.testing.assert_array_equal(ax.lines[1].get_ydata(), history.best_cost)
+    code = ("import sys; sys.modules['matplotlib'] = None; import zarvex; "
+            "zarvex.Swarm(5, 2).run(2).plot()")
+    run = subprocess.run([sys.executable, '-c', code], capture_output=True, text=True)
+    assert 'ImportError: History.plot needs matplotlib' in run.stderr
