@@ -42,6 +42,7 @@ def test_run_equals_the_json_lines_bit_for_bit(tools, particles, targets, space,
     assert swarm.targets.tobytes() == expected_targets.tobytes()
     assert swarm.weights.tobytes() == f32([t['weight'] for t in head['targetList']], 0).tobytes()
 
+    start = swarm.positions.copy()
     history = swarm.run(iterations, positions=True)
     assert history.iteration.tolist() == [s['iteration'] for s in steps]
     assert history.guide.tolist() == [s['guide'] for s in steps]
@@ -58,6 +59,12 @@ def test_run_equals_the_json_lines_bit_for_bit(tools, particles, targets, space,
     assert swarm.iteration == iterations and swarm.guide == steps[-1]['guide']
     best = f32([p['bestFitness'] for p in steps[-1]['particles']], np.inf)
     np.testing.assert_array_equal(swarm.best_costs, best)
+    # A personal best is where the particle stood when it was scored at that cost: before the
+    # move of a step whose cost it is.
+    before = np.concatenate([start[None], history.positions[:-1]])
+    for i in np.flatnonzero(best < np.finfo(np.float32).max):
+        there = {before[k, i].tobytes() for k in np.flatnonzero(history.costs[:, i] == best[i])}
+        assert swarm.best_positions[i].tobytes() in there
 
 
 def test_step_returns_the_summary_and_seed_one_is_the_default(tools):
