@@ -127,7 +127,7 @@ if [[ -n "$python_deb" ]]; then
 fi
 
 if [[ $problems -ne 0 ]]; then
-  echo "check-package: $problems problem(s) with $deb" >&2
+  echo "check-package: $problems problem(s) with $deb${python_deb:+ and $python_deb}" >&2
   exit 1
 fi
-echo "check-package: $deb passes lintian, desktop-file-validate, appstreamcli and man, and runs"
+echo "check-package: $deb passes lintian, desktop-file-validate, appstreamcli and man, and runs${python_deb:+; $python_deb passes lintian and its module imports and draws}"
