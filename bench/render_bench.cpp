@@ -27,8 +27,8 @@
 #include <memory>
 #include <string>
 
-#include "tools/zarvex-render/FilmEncoder.h"
-#include "tools/zarvex-render/FrameSource.h"
+#include "render/FilmEncoder.h"
+#include "render/FrameSource.h"
 #include "tools/common/OutputFile.h"
 
 namespace {

@@ -27,6 +27,13 @@ public:
     // Every timer message is a tick, whatever its id.
     void OnTimer(unsigned id) override;
 
+    // Paints now the frame the window shows at `tick` (0 or later) of its clock, the clock
+    // having been run to it by OnTimer. The scene's angle is the tick's: with rotation turned
+    // on after the first frame, as a user presses the button, the window turns one degree per
+    // frame it draws, so a caller that skipped drawing the frames between still shows the
+    // angle the window would.
+    void ShowTick(std::int64_t tick);
+
     void OnPlay();
     void OnPause();
     void OnStop();

@@ -18,6 +18,16 @@ void CPSOView::OnTimer(unsigned /*id*/)
         window->redrawNow();
 }
 
+void CPSOView::ShowTick(std::int64_t tick)
+{
+    // RenderGL adds its degree before it draws: leave the angle one short of the tick's, so
+    // that the first frame (tick 0) wraps from 359 to 0.
+    if (m_rotate)
+        m_angle = static_cast<float>((tick + 359) % 360);
+    if (platform::Window* window = GetWindow())
+        window->redrawNow();
+}
+
 void CPSOView::OnPlay()
 {
     // Setting a running timer re-arms it: still one timer, same speed.

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Checks a Debian package of Zarvex the way Debian and the desktops will read it: lintian
 # with no error and no warning, the desktop entry, the AppStream metadata and the manual
-# pages; then unpacks it and runs the companions from the unpacked tree.
-#   tests/package/check-package.sh zarvex_<version>_amd64.deb
+# pages; then unpacks it and runs the companions from the unpacked tree. Given the Python
+# module's package too, checks it the same way and imports the module from it.
+#   tests/package/check-package.sh zarvex_<version>_amd64.deb [python3-zarvex_<version>_amd64.deb]
 set -uo pipefail
 
-deb=${1:?usage: check-package.sh PACKAGE.deb}
+deb=${1:?usage: check-package.sh PACKAGE.deb [PYTHON-PACKAGE.deb]}
+python_deb=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
 problems=0
 problem() {
@@ -20,19 +22,26 @@ trap 'rm -rf "$root"' EXIT
 version=$(dpkg-deb -f "$deb" Version)
 [[ "$(basename "$deb")" == "zarvex_${version}_amd64.deb" ]] ||
   problem "the package's name $(basename "$deb") is not zarvex_${version}_amd64.deb"
-for field in Section Priority Maintainer Description Depends; do
-  [[ -n "$(dpkg-deb -f "$deb" "$field")" ]] || problem "the control field $field is empty"
-done
-# dpkg-shlibdeps, not a list kept by hand: the libraries the binaries link are there.
-depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libqt6widgets6 libqt6charts6 libegl1 libglu1-mesa; do
-  [[ "$depends" == *"$library"* ]] || problem "Depends lacks $library: $depends"
-done
-[[ "$(dpkg-deb -f "$deb" Recommends)" == *ffmpeg* ]] || problem "ffmpeg is not recommended"
-
-# --- lintian: no error, no warning, and no override without its reason -----------------------
-lintian_out=$(lintian --fail-on error,warning --display-level '>=warning' "$deb" 2>&1) ||
-  problem "lintian: $(grep -v 'running with root privileges' <<<"$lintian_out")"
+# The control fields filled, Depends naming the packages given (dpkg-shlibdeps' libraries, not
+# a list kept by hand), ffmpeg recommended; then lintian: no error, no warning, and no
+# override without its reason.
+check_control() {
+  local package=$1 field library depends lintian_out
+  shift
+  for field in Section Priority Maintainer Description Depends; do
+    [[ -n "$(dpkg-deb -f "$package" "$field")" ]] ||
+      problem "$(basename "$package"): the control field $field is empty"
+  done
+  depends=$(dpkg-deb -f "$package" Depends)
+  for library in "$@"; do
+    [[ "$depends" == *"$library"* ]] || problem "$(basename "$package"): Depends lacks $library: $depends"
+  done
+  [[ "$(dpkg-deb -f "$package" Recommends)" == *ffmpeg* ]] ||
+    problem "$(basename "$package"): ffmpeg is not recommended"
+  lintian_out=$(lintian --fail-on error,warning --display-level '>=warning' "$package" 2>&1) ||
+    problem "$(basename "$package"): lintian: $(grep -v 'running with root privileges' <<<"$lintian_out")"
+}
+check_control "$deb" libc6 libqt6widgets6 libqt6charts6 libegl1 libglu1-mesa
 
 # --- the files, unpacked as dpkg would install them --------------------------------------------
 dpkg-deb -x "$deb" "$root"
@@ -106,8 +115,23 @@ trace=$("$root/usr/bin/zarvex-swarm" --format summary --iterations 3) ||
   exit 0' run "$root/usr/bin/zarvex" "$root/config" ||
   problem "the unpacked zarvex did not keep running on a virtual display"
 
+# --- the Python module's package ---------------------------------------------------------------
+if [[ -n "$python_deb" ]]; then
+  [[ "$(basename "$python_deb")" == "python3-zarvex_${version}_amd64.deb" ]] ||
+    problem "the Python package's name $(basename "$python_deb") is not python3-zarvex_${version}_amd64.deb"
+  check_control "$python_deb" python3-numpy libc6 libegl1 libqt6gui6
+  python_root="$root/python"
+  dpkg-deb -x "$python_deb" "$python_root"
+  [[ -f "$python_root/usr/share/doc/python3-zarvex/copyright" ]] ||
+    problem "python3-zarvex lacks its copyright file"
+  said=$(cd / && env -u DISPLAY PYTHONPATH="$python_root/usr/lib/python3/dist-packages" \
+         PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 -c 'import zarvex; print(zarvex.Swarm()); print(zarvex.Swarm(5, 2).frame(size=(64, 48)).shape)' 2>&1)
+  [[ "$said" == "<zarvex.Swarm of 200 particles"*"(48, 64, 3)" ]] ||
+    problem "the unpacked module did not import, make a swarm and draw a frame: $said"
+fi
+
 if [[ $problems -ne 0 ]]; then
-  echo "check-package: $problems problem(s) with $deb" >&2
+  echo "check-package: $problems problem(s) with $deb${python_deb:+ and $python_deb}" >&2
   exit 1
 fi
-echo "check-package: $deb passes lintian, desktop-file-validate, appstreamcli and man, and runs"
+echo "check-package: $deb passes lintian, desktop-file-validate, appstreamcli and man, and runs${python_deb:+; $python_deb passes lintian and its module imports and draws}"

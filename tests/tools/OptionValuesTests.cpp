@@ -1,12 +1,33 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <string>
 
 #include "tools/common/OptionValues.h"
 
 namespace {
+
+struct Refusal {
+    const char* text;
+    const char* mentions;
+};
+
+// Each text is refused with a reason that mentions what the case says.
+template <class Parse>
+void ExpectRefusals(Parse parse, std::initializer_list<Refusal> cases)
+{
+    for (const Refusal& c : cases) {
+        try {
+            parse(c.text);
+            ADD_FAILURE() << c.text << " was accepted";
+        } catch (const OptionValueError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos)
+                << c.text << ": " << e.what();
+        }
+    }
+}
 
 TEST(OptionValues, LargestSpaceIsTheLastWhoseSquaredDiagonalIsAFloat)
 {
@@ -25,11 +46,7 @@ TEST(OptionValues, PixelSizes)
 {
     EXPECT_EQ(ParsePixelSize("--size", "800x500", 4096), (PixelSize{800, 500}));
     EXPECT_EQ(ParsePixelSize("--size", "1x4096", 4096), (PixelSize{1, 4096}));
-    struct Case {
-        const char* text;
-        const char* mentions;
-    };
-    const Case bad[] = {
+    ExpectRefusals([](const char* text) { ParsePixelSize("--size", text, 4096); }, {
         {"800", "--size needs WIDTHxHEIGHT, not '800'"},
         {"800x", "needs WIDTHxHEIGHT"},
         {"x500", "needs WIDTHxHEIGHT"},
@@ -41,16 +58,7 @@ TEST(OptionValues, PixelSizes)
         {"4097x10", "--size 4097x10 is too large (at most 4096 pixels a side)"},
         {"10x99999999999999999999", "is too large"},
         {"10x-99999999999999999999", "must be at least 1"},
-    };
-    for (const Case& c : bad) {
-        try {
-            ParsePixelSize("--size", c.text, 4096);
-            ADD_FAILURE() << c.text << " was accepted";
-        } catch (const OptionValueError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos)
-                << c.text << ": " << e.what();
-        }
-    }
+    });
 }
 
 TEST(OptionValues, CountsFarBelowTheLeastAreNotTooLarge)
@@ -65,6 +73,19 @@ TEST(OptionValues, CountsFarBelowTheLeastAreNotTooLarge)
     }
     EXPECT_THROW(ParseCount("--iterations", "99999999999999999999"), OptionValueError);
     EXPECT_THROW(ParsePixelSize("--size", "2147483648x1", 4096), OptionValueTooLarge);
+}
+
+TEST(OptionValues, SeedsTakeTheWholeUnsigned32BitRange)
+{
+    EXPECT_EQ(ParseSeed("--seed", "0"), 0u);
+    EXPECT_EQ(ParseSeed("--seed", "4294967295"), 4294967295u);
+    ExpectRefusals([](const char* text) { ParseSeed("--seed", text); }, {
+        {"4294967296", "--seed 4294967296 is too large (at most 4294967295)"},
+        {"99999999999999999999", "is too large"},
+        {"-1", "--seed must be at least 0, not -1"},
+        {"1.5", "--seed needs a whole number, not '1.5'"},
+        {"", "needs a whole number"},
+    });
 }
 
 TEST(OptionValues, OneLineEscapesControlCharacters)

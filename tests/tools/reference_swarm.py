@@ -164,8 +164,9 @@ def mean_cost(costs):
     return f32(total / count) if count else math.nan
 
 
-def trace_lines(iterations=10, output_format='csv', particles=200, targets=30, space=2.0):
-    swarm = Swarm(Generator(), particles=particles, targets=targets, space=space)
+def trace_lines(iterations=10, output_format='csv', particles=200, targets=30, space=2.0,
+                seed=1):
+    swarm = Swarm(Generator(seed), particles=particles, targets=targets, space=space)
     swarm.reset()
     if output_format == 'csv':
         yield 'iteration,particle,x,y,z,fitness,bestFitness,guide'
@@ -184,7 +185,7 @@ def trace_lines(iterations=10, output_format='csv', particles=200, targets=30, s
 
 def parse(argv):
     names = {'--iterations': int, '--format': str, '--particles': int, '--targets': int,
-             '--space': float}
+             '--space': float, '--seed': int}
     options = {}
     args = list(argv)
     while args:

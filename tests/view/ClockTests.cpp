@@ -4,6 +4,7 @@
 
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "platform/headless/ViewHarness.h"
 #include "tests/view/ViewTestSupport.h"
@@ -223,6 +224,39 @@ TEST_F(Clock, RotateTwiceRestoresTheFlagAndKeepsTheAngle)
     EXPECT_EQ(view.Angle(), 5.0f);
     harness->tick(kTimer, 5);
     EXPECT_EQ(view.Angle(), 5.0f);
+}
+
+// A caller that skips drawing the ticks between shows the angle the window shows when it
+// paints every one; without rotation the angle stays where it is.
+TEST_F(Clock, ShowTickPaintsTheWindowsAngleOfThatTick)
+{
+    // The angle is turned as the scene is drawn: both draw, the swarm left out.
+    view.ClearSwarmObjects();
+    view.drawScene = true;
+    ViewProbe turning;
+    ViewHarness window(turning, Options());
+    ASSERT_TRUE(window.created());
+    turning.ClearSwarmObjects();
+    std::vector<float> angles = {0.0f};  // the first frame, before the rotate command
+    turning.OnCmdMsg(ID_ROTATE, nullptr);
+    for (int tick = 1; tick <= 725; ++tick) {
+        ASSERT_EQ(window.tick(kTimer), 1);
+        angles.push_back(turning.drawn.back().angle);
+    }
+
+    EXPECT_TRUE(view.OnCmdMsg(ID_ROTATE, nullptr));
+    for (const int tick : {0, 1, 2, 359, 360, 361, 725}) {
+        const int frames = view.frames();
+        view.ShowTick(tick);
+        ASSERT_EQ(view.frames(), frames + 1) << tick;
+        EXPECT_EQ(view.drawn.back().angle, angles[tick]) << tick;
+        EXPECT_EQ(view.drawn.back().angle, static_cast<float>(tick % 360)) << tick;
+    }
+
+    EXPECT_TRUE(view.OnCmdMsg(ID_ROTATE, nullptr));
+    const float still = view.Angle();
+    view.ShowTick(100);
+    EXPECT_EQ(view.drawn.back().angle, still);
 }
 
 TEST_F(Clock, TheCommandTableAnswersItsOwnIdsOnly)

@@ -35,11 +35,8 @@ public:
 
     void paint(long tick)
     {
-        // RenderGL adds its degree before it draws: one short of the tick's angle.
-        if (m_rotate)
-            m_angle = static_cast<float>((tick + 359) % 360);
         m_paint = true;
-        GetWindow()->redrawNow();
+        ShowTick(tick);
         m_paint = false;
     }
 

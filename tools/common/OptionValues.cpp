@@ -46,7 +46,8 @@ std::string LowerCase(std::string_view text)
 
 namespace {
 
-std::int32_t ParseWhole(std::string_view name, std::string_view text, std::int64_t least)
+std::int64_t ParseWhole(std::string_view name, std::string_view text, std::int64_t least,
+                        std::int64_t most = std::numeric_limits<std::int32_t>::max())
 {
     std::int64_t value = 0;
     const char* end = text.data() + text.size();
@@ -61,10 +62,10 @@ std::int32_t ParseWhole(std::string_view name, std::string_view text, std::int64
     if (tooSmall || (!tooLarge && value < least))
         throw OptionValueError(option + " must be at least " + std::to_string(least) + ", not " +
                                std::string(text));
-    if (tooLarge || value > std::numeric_limits<std::int32_t>::max())
+    if (tooLarge || value > most)
         throw OptionValueError(option + " " + std::string(text) + " is too large (at most " +
-                               std::to_string(std::numeric_limits<std::int32_t>::max()) + ")");
-    return static_cast<std::int32_t>(value);
+                               std::to_string(most) + ")");
+    return value;
 }
 
 std::string ShortestFloat(float value)
@@ -78,12 +79,18 @@ std::string ShortestFloat(float value)
 
 std::int32_t ParseCount(std::string_view name, std::string_view text)
 {
-    return ParseWhole(name, text, 1);
+    return static_cast<std::int32_t>(ParseWhole(name, text, 1));
+}
+
+std::uint32_t ParseSeed(std::string_view name, std::string_view text)
+{
+    return static_cast<std::uint32_t>(
+        ParseWhole(name, text, 0, std::numeric_limits<std::uint32_t>::max()));
 }
 
 std::int32_t ParseIndex(std::string_view name, std::string_view text)
 {
-    return ParseWhole(name, text, 0);
+    return static_cast<std::int32_t>(ParseWhole(name, text, 0));
 }
 
 float LargestSpaceSize(int dimensions)

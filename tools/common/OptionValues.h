@@ -32,6 +32,9 @@ std::string LowerCase(std::string_view text);
 // A whole number from 1 to the largest 32-bit count.
 std::int32_t ParseCount(std::string_view name, std::string_view text);
 
+// A random generator's seed: a whole number from 0 to 4294967295.
+std::uint32_t ParseSeed(std::string_view name, std::string_view text);
+
 // A whole number from 0 to the largest 32-bit count.
 std::int32_t ParseIndex(std::string_view name, std::string_view text);
 

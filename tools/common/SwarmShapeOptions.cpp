@@ -14,6 +14,9 @@ void AddSwarmShapeOptions(ToolCommandLine& commandLine, SwarmShape& shape)
     commandLine.addOption("--space", [&shape](const std::string& text) {
         shape.space = ParseSpace("--space", text, CSwarm::kDefaultDimensions);
     });
+    commandLine.addOption("--seed", [&shape](const std::string& text) {
+        shape.seed = ParseSeed("--seed", text);
+    });
 }
 
 std::uint64_t EstimateSwarmBytes(std::uint64_t particles, std::uint64_t targets)

@@ -8,12 +8,13 @@
 
 class ToolCommandLine;
 
-// The size of the swarm a tool runs: --particles, --targets and --space, with the swarm's own
+// The swarm a tool runs: --particles, --targets, --space and --seed, with the swarm's own
 // defaults and the same checks in every tool.
 struct SwarmShape {
     std::int32_t particles = CSwarm::kDefaultParticleCount;
     std::int32_t targets = CSwarm::kDefaultTargetCount;
     float space = CSwarm::kDefaultSpaceSize;
+    std::uint32_t seed = 1;
 };
 
 void AddSwarmShapeOptions(ToolCommandLine& commandLine, SwarmShape& shape);

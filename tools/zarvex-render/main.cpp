@@ -12,10 +12,10 @@
 #include "tools/common/ExitStatus.h"
 #include "tools/common/OptionValues.h"
 #include "tools/common/ProcessSetup.h"
-#include "tools/zarvex-render/FrameSource.h"
-#include "tools/zarvex-render/Interrupt.h"
-#include "tools/zarvex-render/RenderJobs.h"
-#include "tools/zarvex-render/RenderOptions.h"
+#include "render/FrameSource.h"
+#include "render/Interrupt.h"
+#include "render/RenderJobs.h"
+#include "render/RenderOptions.h"
 
 namespace {
 

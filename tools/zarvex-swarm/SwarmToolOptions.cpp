@@ -93,7 +93,7 @@ std::string SwarmToolHelp()
 {
     return "Usage: zarvex-swarm [options]\n"
            "Runs the Zarvex particle swarm without a window and prints what it does.\n"
-           "The swarm is reset once from the program's fixed random start, then stepped.\n"
+           "The swarm is reset once from the random start --seed gives, then stepped.\n"
            "\n"
            "Options (each also accepted as --option=value):\n"
            "  --iterations N       number of Steps to run (default 10)\n"
@@ -118,6 +118,8 @@ std::string SwarmToolHelp()
            "  --space S            edge length of the search cube, a finite number above 0\n"
            "                       whose cube's squared diagonal fits in a 32-bit float\n"
            "                       (at most about 1.065e19; default 2)\n"
+           "  --seed N             start of the swarm's random sequence, a whole number from 0\n"
+           "                       to 4294967295 (default 1, the program's own)\n"
            "  --help               show this help and exit\n"
            "  --version            show the version and exit\n"
            "\n"

@@ -51,7 +51,8 @@ int main(int argc, char** argv)
     // The estimate let the counts through, but the memory may not be there after all.
     std::optional<CSwarm> swarm;
     try {
-        swarm.emplace(options.particles, CSwarm::kDefaultDimensions, options.targets, options.space);
+        swarm.emplace(options.particles, CSwarm::kDefaultDimensions, options.targets, options.space,
+                      options.seed);
         swarm->Reset();
     } catch (const std::bad_alloc&) {
         return NotEnoughMemory(options, "a swarm");

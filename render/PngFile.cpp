@@ -1,4 +1,4 @@
-#include "tools/zarvex-render/PngFile.h"
+#include "render/PngFile.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -7,7 +7,7 @@
 
 #include "tools/common/OptionValues.h"
 #include "tools/common/OutputFile.h"
-#include "tools/zarvex-render/RgbFrame.h"
+#include "render/RgbFrame.h"
 
 bool EncodePng(const platform::headless::Frame& frame, std::string& png, std::string& error)
 {

@@ -1,4 +1,4 @@
-#include "tools/zarvex-render/RenderJobs.h"
+#include "render/RenderJobs.h"
 
 #include <functional>
 #include <iostream>
@@ -7,12 +7,12 @@
 #include "tools/common/ExitStatus.h"
 #include "tools/common/OptionValues.h"
 #include "tools/common/OutputFile.h"
-#include "tools/zarvex-render/FilmEncoder.h"
-#include "tools/zarvex-render/FrameFolder.h"
-#include "tools/zarvex-render/FrameSource.h"
-#include "tools/zarvex-render/Interrupt.h"
-#include "tools/zarvex-render/PngFile.h"
-#include "tools/zarvex-render/Progress.h"
+#include "render/FilmEncoder.h"
+#include "render/FrameFolder.h"
+#include "render/FrameSource.h"
+#include "render/Interrupt.h"
+#include "render/PngFile.h"
+#include "render/Progress.h"
 
 namespace {
 
@@ -34,11 +34,12 @@ int DrawFailed(const FrameSource& source)
 // number from 0; `take` returns false to stop early. False when a frame could not be drawn or
 // the user interrupted the run.
 bool DrawEachFrame(const RenderOptions& options, FrameSource& source, Progress& progress,
-                   const std::function<bool(std::int64_t)>& take)
+                   const std::function<bool(std::int64_t)>& take,
+                   const std::function<bool()>& stopped = Interrupted)
 {
     const std::int64_t count = options.frameCount();
     for (std::int64_t i = 0; i < count; ++i) {
-        if (Interrupted() || !source.drawAt(options.frameTick(i), Interrupted))
+        if (stopped() || !source.drawAt(options.frameTick(i), stopped))
             return false;
         if (!take(i))
             break;
@@ -97,33 +98,45 @@ int RenderFrames(const RenderOptions& options)
     return 0;
 }
 
-int RenderFilm(const RenderOptions& options)
+int RenderFilm(const RenderOptions& options, const JobHooks& hooks)
 {
+    const auto stopped = [&hooks] { return hooks.stop ? hooks.stop() : Interrupted(); };
+    const auto failed = [&](const std::string& reason) {
+        if (hooks.fail)
+            hooks.fail(reason);
+        else
+            Failed(reason);
+        return kExitFailed;
+    };
     std::string error;
     OutputFile output;
     if (!output.open(options.output, error))
-        return Failed(error);
+        return failed(error);
     FilmEncoder encoder({options.kind, options.size.width, options.size.height, options.fps});
     if (!encoder.start(output.temporaryPath(), error))
-        return Failed(error);
+        return failed(error);
     FrameSource source(options.size.width, options.size.height, options, options.rotate);
-    Progress progress(options.frameCount(), !options.quiet);
+    Progress progress(options.frameCount(), !options.quiet && !hooks.progress);
     // A frame is refused when ffmpeg has stopped: finish then says why.
-    const bool drawn = DrawEachFrame(options, source, progress, [&](std::int64_t) {
-        return encoder.addFrame(source.frame(), Interrupted);
-    });
+    const bool drawn = DrawEachFrame(options, source, progress, [&](std::int64_t i) {
+        if (!encoder.addFrame(source.frame(), stopped))
+            return false;
+        if (hooks.progress)
+            hooks.progress(i + 1, options.frameCount());
+        return true;
+    }, stopped);
     if (!drawn) {
         progress.clear();
-        return DrawFailed(source);
+        return stopped() ? kExitFailed : failed(source.problem());
     }
-    if (Interrupted())
+    if (stopped())
         return kExitFailed;
     progress.note("ffmpeg is finishing the film");
-    const bool finished = encoder.finish(error, Interrupted);
+    const bool finished = encoder.finish(error, stopped);
     progress.clear();
     if (!finished)
-        return Interrupted() ? kExitFailed : Failed(error);
+        return stopped() ? kExitFailed : failed(error);
     if (!output.commit(error))
-        return Failed(error);
+        return failed(error);
     return 0;
 }

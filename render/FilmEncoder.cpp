@@ -1,4 +1,4 @@
-#include "tools/zarvex-render/FilmEncoder.h"
+#include "render/FilmEncoder.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -16,8 +16,8 @@
 #include <new>
 
 #include "tools/common/OptionValues.h"
-#include "tools/zarvex-render/ChildProcess.h"
-#include "tools/zarvex-render/RgbFrame.h"
+#include "render/ChildProcess.h"
+#include "render/RgbFrame.h"
 
 namespace {
 

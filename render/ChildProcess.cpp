@@ -1,4 +1,4 @@
-#include "tools/zarvex-render/ChildProcess.h"
+#include "render/ChildProcess.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,4 +1,4 @@
-#include "tools/zarvex-render/Progress.h"
+#include "render/Progress.h"
 
 #include <sys/ioctl.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "tools/zarvex-render/FrameFolder.h"
+#include "render/FrameFolder.h"
 
 #include <dirent.h>
 #include <fcntl.h>

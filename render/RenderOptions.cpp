@@ -1,4 +1,4 @@
-#include "tools/zarvex-render/RenderOptions.h"
+#include "render/RenderOptions.h"
 
 #include <algorithm>
 #include <charconv>
@@ -292,6 +292,8 @@ std::string RenderHelp()
            "  --particles P        number of particles (default 200)\n"
            "  --targets T          number of targets (default 30)\n"
            "  --space S            edge length of the search cube (default 2)\n"
+           "  --seed N             start of the swarm's random sequence, a whole number from 0\n"
+           "                       to 4294967295 (default 1, the program's own)\n"
            "  --quiet              no progress line\n"
            "  --help               show this help and exit\n"
            "  --version            show the version and exit\n"

@@ -1,4 +1,4 @@
-#include "tools/zarvex-render/Interrupt.h"
+#include "render/Interrupt.h"
 
 #include <signal.h>
 #include <unistd.h>

@@ -1,13 +1,14 @@
-#include "tools/zarvex-render/FrameSource.h"
+#include "render/FrameSource.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 #include "platform/headless/EglDisplay.h"
 #include "platform/headless/ViewHarness.h"
 #include "tools/common/OptionValues.h"
 #include "tools/common/ProcessSetup.h"
-#include "tools/zarvex-render/RenderOptions.h"
+#include "render/RenderOptions.h"
 #include "view/CPSOView.h"
 #include "view/Commands.h"
 
@@ -57,15 +58,21 @@ public:
             CPSOView::OnDraw();
     }
 
-    // Paints now, with the scene turned as the window has it at `tick`.
+    // The swarm's state as it is, its clock at the start of the swarm's iteration.
+    void take(const CSwarm& swarm)
+    {
+        m_swarm.m_particles = swarm.m_particles;
+        m_swarm.m_targets = swarm.m_targets;
+        m_swarm.m_globalBest = swarm.m_globalBest;
+        m_swarm.m_iteration = swarm.m_iteration;
+        m_swarm.m_random = swarm.m_random;
+        m_interp = 0.0f;
+    }
+
     void paint(std::int64_t tick)
     {
-        // RenderGL adds its degree before it draws: leave the angle one short of the tick's,
-        // so that the first frame (tick 0) wraps from 359 to 0.
-        if (m_rotate)
-            m_angle = static_cast<float>((tick + 359) % 360);
         m_paint = true;
-        GetWindow()->redrawNow();
+        ShowTick(tick);
         m_paint = false;
     }
 
@@ -74,7 +81,7 @@ private:
 };
 
 FrameSource::FrameSource(int width, int height, const SwarmShape& shape, bool rotate)
-    : m_view(std::make_unique<View>(shape.particles, shape.targets, shape.space))
+    : m_view(std::make_unique<View>(shape.particles, shape.targets, shape.space, shape.seed))
 {
     if (platform::headless::SurfacelessDisplay() == EGL_NO_DISPLAY) {
         m_problem = "no GL: EGL has no display on Mesa's surfaceless platform "
@@ -132,6 +139,26 @@ bool FrameSource::drawAt(std::int64_t tick, const std::function<bool()>& stop,
         ++m_tick;
     }
     return paint(tick);
+}
+
+bool FrameSource::drawSwarm(const CSwarm& swarm, std::int64_t tick)
+{
+    if (!m_problem.empty())
+        return false;
+    if (tick < 0 || tick >= kTicksPerIteration)
+        throw std::logic_error("FrameSource::drawSwarm: a tick within one iteration");
+    // Tick 0 of iteration 0 is the window's first frame; any other is the window's only after
+    // a first one, drawn as drawAt draws it, from the view's own freshly reset swarm.
+    const std::int64_t moment = static_cast<std::int64_t>(swarm.m_iteration) * kTicksPerIteration + tick;
+    if (moment == 0 && m_firstPainted)
+        throw std::logic_error("FrameSource::drawSwarm: the first frame is drawn once");
+    if (moment > 0 && !m_firstPainted && !paint(0))
+        return false;
+    m_view->take(swarm);
+    for (std::int64_t t = 0; t < tick; ++t)
+        m_harness->window().fireTimer(CPSOView::kAnimationTimer);
+    m_tick = std::numeric_limits<std::int64_t>::max();
+    return paint(moment);
 }
 
 bool FrameSource::paint(std::int64_t tick)

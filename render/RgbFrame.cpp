@@ -1,4 +1,4 @@
-#include "tools/zarvex-render/RgbFrame.h"
+#include "render/RgbFrame.h"
 
 #include <cstddef>
 

@@ -1,0 +1,134 @@
+"""Frames and films of the module against zarvex-render's, and what they refuse."""
+
+import base64
+import json
+import os
+import subprocess
+import sys
+
+import numpy as np
+import pytest
+from PIL import Image
+
+import zarvex
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def tool_still(tool, folder, at, size, seed=1, rotate=False, shape=()):
+    path = os.path.join(folder, 'still.png')
+    args = [tool, '--quiet', '--at', at, '--size', '%dx%d' % size, '--seed', str(seed)]
+    args += list(shape) + (['--rotate'] if rotate else []) + [path]
+    subprocess.run(args, check=True)
+    return np.asarray(Image.open(path).convert('RGB'))
+
+
+# (iterations stepped, tick, size, seed, turning)
+FRAMES = [(0, 0, (160, 120), 1, False), (2, 100, (200, 150), 1, True),
+          (1, 37, (96, 64), 77, True), (3, 200, (120, 90), 4294967295, False)]
+
+
+@pytest.mark.parametrize('iterations,tick,size,seed,turning', FRAMES)
+def test_frame_equals_the_tools_still(tools, tmp_path, iterations, tick, size, seed, turning):
+    swarm = zarvex.Swarm(60, 8, 3.0, seed)
+    swarm.run(iterations)
+    ours = swarm.frame(size=size, tick=tick, turning=turning)
+    theirs = tool_still(tools['zarvex-render'], str(tmp_path), '%d:%d' % (iterations, tick), size,
+                        seed, turning, ['--particles', '60', '--targets', '8', '--space', '3'])
+    assert ours.shape == (size[1], size[0], 3) and ours.dtype == np.uint8
+    assert np.array_equal(ours, theirs)
+    # The next frame comes from the same source, after a step.
+    swarm.step()
+    theirs = tool_still(tools['zarvex-render'], str(tmp_path), '%d:%d' % (iterations + 1, tick),
+                        size, seed, turning, ['--particles', '60', '--targets', '8', '--space', '3'])
+    assert np.array_equal(swarm.frame(size=size, tick=tick, turning=turning), theirs)
+
+
+def test_repr_png_is_the_frame(tmp_path):
+    swarm = zarvex.Swarm()
+    path = tmp_path / 'repr.png'
+    path.write_bytes(swarm._repr_png_())
+    assert np.array_equal(np.asarray(Image.open(path).convert('RGB')), swarm.frame())
+
+
+def frame_count(path):
+    out = subprocess.run(['ffprobe', '-v', 'error', '-count_frames', '-select_streams', 'v:0',
+                          '-show_entries', 'stream=nb_read_frames,width,height', '-of', 'json',
+                          str(path)], capture_output=True, text=True, check=True).stdout
+    stream = json.loads(out)['streams'][0]
+    return int(stream['nb_read_frames']), (stream['width'], stream['height'])
+
+
+@pytest.mark.parametrize('name,tag', [('tour.mp4', '<video'), ('tour.gif', '<img')])
+def test_film_has_201_frames_an_iteration_and_plays_inline(tmp_path, name, tag):
+    path = tmp_path / name
+    film = zarvex.film(path, iterations=1, size=(96, 64), particles=20, targets=4)
+    assert frame_count(path) == (201, (96, 64))
+    assert film.frames == 201
+    html = film._repr_html_()
+    assert html.startswith(tag)
+    assert base64.b64decode(html.split('base64,')[1].split('"')[0]) == path.read_bytes()
+    assert os.listdir(tmp_path) == [name]
+
+
+@pytest.mark.parametrize('arguments,error,words', [
+    (dict(path='film.avi'), ValueError, "must end in .mp4, .webm or .gif, not '.*film.avi'"),
+    (dict(path='film.mp4', fps=0), ValueError, 'fps must be greater than 0, not 0'),
+    (dict(path='film.mp4', fps=-2), ValueError, 'fps must be greater than 0'),
+    (dict(path='film.gif', size=(99999, 10)), ValueError, r'size 99999x10 is too large \(at most'),
+    (dict(path='film.mp4', particles=0), ValueError, 'particles must be at least 1, not 0'),
+    (dict(path='film.mp4', space=-1.0), ValueError, 'space must be greater than 0'),
+    (dict(path='film.mp4', iterations='3'), TypeError, 'iterations must be a whole number'),
+    (dict(path=3), TypeError, 'path must be a file name'),
+    (dict(path='film.mp4', size=800), TypeError, 'size must be a'),
+])
+def test_film_refuses_bad_input_and_leaves_nothing(tmp_path, arguments, error, words):
+    arguments = dict(arguments)
+    if isinstance(arguments['path'], str):
+        arguments['path'] = str(tmp_path / arguments['path'])
+    with pytest.raises(error, match=words):
+        zarvex.film(**arguments)
+    assert os.listdir(tmp_path) == []
+
+
+@pytest.mark.parametrize('call', ['frame', 'size'])
+def test_frame_refuses_bad_size_and_tick(call):
+    swarm = zarvex.Swarm(5, 2)
+    if call == 'frame':
+        with pytest.raises(ValueError, match='tick must be from 0 to 200, not 201'):
+            swarm.frame(tick=201)
+    else:
+        with pytest.raises(ValueError, match='size 0x600: width and height must be at least 1'):
+            swarm.frame(size=(0, 600))
+
+
+# Each in an interpreter of its own, with what it lacks taken from its environment.
+LACKING = [
+    ('import zarvex; zarvex.Swarm(5, 2).frame()',
+     {'__EGL_VENDOR_LIBRARY_FILENAMES': os.path.join(HERE, 'no-vendor.json')}, 'RuntimeError: no '),
+    ('import zarvex; zarvex.film(%r, iterations=1, size=(32, 32))', {'PATH': '/nonexistent'},
+     'RuntimeError: .*ffmpeg'),
+]
+
+
+@pytest.mark.parametrize('code,environment,words', LACKING)
+def test_missing_gl_or_ffmpeg_is_one_clear_error(tmp_path, code, environment, words):
+    env = dict(os.environ, **environment)
+    if '%r' in code:
+        code = code % str(tmp_path / 'film.mp4')
+    run = subprocess.run([sys.executable, '-c', code], capture_output=True, text=True, env=env)
+    assert run.returncode == 1
+    last = run.stderr.strip().splitlines()[-1]
+    assert __import__('re').match(words, last), run.stderr
+    assert os.listdir(tmp_path) == []
+
+
+def test_ctrl_c_abandons_a_film_and_leaves_nothing(tmp_path):
+    import signal
+    import threading
+    timer = threading.Timer(1.0, os.kill, (os.getpid(), signal.SIGINT))
+    timer.start()
+    with pytest.raises(KeyboardInterrupt):
+        zarvex.film(tmp_path / 'long.mp4', iterations=50, size=(160, 120))
+    timer.join()
+    assert os.listdir(tmp_path) == []
