@@ -1,6 +1,6 @@
 // The swarm compiled to wasm, run by node, against zarvex-swarm's JSON lines: every target,
 // every particle's position, cost and best cost, and the guide of every step must be the
-// same 32-bit floats, for swarms of several shapes.
+// same 32-bit floats, for swarms of several shapes and seeds.
 //
 //     node tests/web/swarm_trace.mjs build/web/web/zarvex-swarm-node.js \
 //          build/release/tools/zarvex-swarm/zarvex-swarm
@@ -15,14 +15,18 @@ if (!modulePath || !nativeTool) {
 }
 const createSwarmModule = createRequire(import.meta.url)(path.resolve(modulePath));
 
-// particles, targets, space, iterations: the default swarm, the smallest, odd sizes, more
-// targets than particles, a wide space and a small one.
+// particles, targets, space, iterations, seed: the default swarm, the smallest, odd sizes, more
+// targets than particles, a wide space and a small one; the first seed, the generator's zero
+// state and its largest.
 const shapes = [
-  [200, 30, 2, 12],
-  [1, 1, 2, 5],
-  [7, 3, 0.5, 25],
-  [40, 200, 10, 8],
-  [1000, 5, 2.75, 3],
+  [200, 30, 2, 12, 1],
+  [1, 1, 2, 5, 1],
+  [7, 3, 0.5, 25, 1],
+  [40, 200, 10, 8, 1],
+  [1000, 5, 2.75, 3, 1],
+  [200, 30, 2, 6, 0],
+  [25, 9, 3, 10, 4294967295],
+  [60, 12, 1.5, 7, 20261216],
 ];
 
 // JSON gives back the exact float; null stands for infinity or NaN.
@@ -32,16 +36,17 @@ function same(expected, actual) {
 }
 
 let failures = 0;
-for (const [particles, targets, space, iterations] of shapes) {
-  const name = `${particles} particles, ${targets} targets, space ${space}`;
+for (const [particles, targets, space, iterations, seed] of shapes) {
+  const name = `${particles} particles, ${targets} targets, space ${space}, seed ${seed}`;
   const lines = execFileSync(nativeTool, [
     '--format', 'jsonl', '--with-particles', '--iterations', String(iterations),
     '--particles', String(particles), '--targets', String(targets), '--space', String(space),
+    '--seed', String(seed),
   ], { encoding: 'utf8', maxBuffer: 1 << 28 }).trim().split('\n').map((l) => JSON.parse(l));
 
   // A fresh instance: the generator starts again from its first state, as a process does.
   const m = await createSwarmModule();
-  m._swarm_create(particles, targets, space, 1);
+  m._swarm_create(particles, targets, space, seed);
   const mismatches = [];
   const check = (what, expected, actual) => {
     if (!same(expected, actual)) mismatches.push(`${what}: native ${expected}, wasm ${actual}`);
