@@ -252,7 +252,8 @@ describe('the commands', () => {
       assert.equal((await state(page)).playing, false);
       await page.click('#about button');
       assert.equal(await page.isVisible('#about'), false);
-      assert.equal((await state(page)).playing, true);
+      // A dialog's close event is a task of its own, queued after the click that closes it.
+      await page.waitForFunction(() => zarvex.module._zarvex_playing() === 1, null, { timeout: 5000 });
       await context.close();
     });
   }
