@@ -2,13 +2,17 @@
 // WGL context that redraws the swarm view's scene with plain GL calls on every tick of a 50 ms
 // timer, as the program's view does, and nothing else.
 //
-//   tick_bench_bare [--seconds N] [--size WxH] [--read-back]
+//   tick_bench_bare [--seconds N] [--size WxH] [--read-back] [--child] [--release-context]
+//                   [--redraw]
 //
 // Prints "frame N WxH" (and the digest with --read-back) on standard output after each frame is presented (the driver,
 // tick_bench.py, timestamps those lines as it does zarvex.exe's), and at the end a summary
 // timed from inside: from the process's creation to the first frame, and ticks a second
 // from the first frame on. --read-back also reads each frame back and digests it, as
 // zarvex.exe does when ZARVEX_REPORT_FRAME_DIGESTS is set, so that the two do the same work.
+// The other three switches take on, one by one, how the program's view draws: in a child
+// window, with its context made current for each frame and released after it, and painted by
+// an immediate redraw; a profile can then tell their cost apart from the program's own.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -23,12 +27,17 @@ namespace {
 
 constexpr UINT_PTR kTickTimer = 1;
 constexpr UINT kTickMilliseconds = 50;  // the program's clock: 20 ticks a second
-constexpr const char* kUsage = "usage: tick_bench_bare [--seconds N] [--size WxH] [--read-back]\n";
+constexpr const char* kUsage =
+    "usage: tick_bench_bare [--seconds N] [--size WxH] [--read-back] [--child] [--release-context]\n"
+    "                       [--redraw]\n";
 
 struct Options {
     int seconds = 20;
     int width = 640, height = 480;
     bool readBack = false;
+    bool child = false;           // GL in a child window of a plain top-level window
+    bool releaseContext = false;  // the context made current for each frame and released after
+    bool redraw = false;  // each tick redraws the window at once, the frame drawn in WM_PAINT
 };
 
 bool Parse(int argc, char** argv, Options& options)
@@ -38,6 +47,12 @@ bool Parse(int argc, char** argv, Options& options)
         char* end = nullptr;
         if (std::strcmp(arg, "--read-back") == 0) {
             options.readBack = true;
+        } else if (std::strcmp(arg, "--child") == 0) {
+            options.child = true;
+        } else if (std::strcmp(arg, "--release-context") == 0) {
+            options.releaseContext = true;
+        } else if (std::strcmp(arg, "--redraw") == 0) {
+            options.redraw = true;
         } else if (std::strcmp(arg, "--seconds") == 0 && i + 1 < argc) {
             const long seconds = std::strtol(argv[++i], &end, 10);
             if (end == argv[i] || *end != '\0' || seconds < 1 || seconds > 3600)
@@ -79,6 +94,7 @@ std::int64_t ProcessCreated()
 struct Bench {
     Options options;
     HDC dc = nullptr;
+    HGLRC context = nullptr;
     bench::BareScene scene;
     std::vector<unsigned char> pixels;
     unsigned long frames = 0;
@@ -87,6 +103,8 @@ struct Bench {
 
     void Frame()
     {
+        if (options.releaseContext)
+            wglMakeCurrent(dc, context);
         scene.Draw();
         if (options.readBack) {
             pixels.resize(static_cast<std::size_t>(options.width) * options.height * 4);
@@ -98,6 +116,8 @@ struct Bench {
                 digest = (digest ^ byte) * 0x100000001b3ull;
         }
         SwapBuffers(dc);
+        if (options.releaseContext)
+            wglMakeCurrent(nullptr, nullptr);
         lastFrame = Now();
         if (++frames == 1)
             firstFrame = lastFrame;
@@ -117,13 +137,18 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     switch (message) {
     case WM_TIMER:
         if (wParam == kTickTimer) {
-            g_bench->Frame();
+            if (g_bench->options.redraw)
+                RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+            else
+                g_bench->Frame();
             return 0;
         }
         break;
     case WM_PAINT: {
         PAINTSTRUCT ps;
         BeginPaint(hwnd, &ps);
+        if (g_bench->options.redraw && g_bench->frames > 0)
+            g_bench->Frame();
         EndPaint(hwnd, &ps);
         return 0;
     }
@@ -168,9 +193,27 @@ int main(int argc, char** argv)
     }
     // Captionless, as the Windows tests' windows: with a caption and no window manager,
     // closing takes seconds under Wine. The client area is the whole window.
+    // With --child the GL window is the child of a plain top-level one, as a view in a frame.
+    HWND parent = nullptr;
+    if (bench.options.child) {
+        WNDCLASSA parentClass = {};
+        parentClass.lpfnWndProc = DefWindowProcA;
+        parentClass.hInstance = instance;
+        parentClass.lpszClassName = "ZarvexTickBenchParent";
+        if (RegisterClassA(&parentClass))
+            parent = CreateWindowExA(0, parentClass.lpszClassName, "Zarvex - bare parent",
+                                     WS_POPUP | WS_CLIPCHILDREN | WS_VISIBLE, 0, 0,
+                                     bench.options.width, bench.options.height, nullptr, nullptr,
+                                     instance, nullptr);
+        if (!parent) {
+            std::fputs("tick_bench_bare: CreateWindow failed\n", stderr);
+            return 1;
+        }
+    }
     const HWND hwnd = CreateWindowExA(0, windowClass.lpszClassName, "Zarvex - bare GL window",
-                                      WS_POPUP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0,
-                                      bench.options.width, bench.options.height, nullptr,
+                                      (parent ? WS_CHILD : WS_POPUP) | WS_CLIPCHILDREN |
+                                          WS_CLIPSIBLINGS,
+                                      0, 0, bench.options.width, bench.options.height, parent,
                                       nullptr, instance, nullptr);
     if (!hwnd) {
         std::fputs("tick_bench_bare: CreateWindow failed\n", stderr);
@@ -191,7 +234,7 @@ int main(int argc, char** argv)
         std::fputs("tick_bench_bare: no pixel format\n", stderr);
         return 1;
     }
-    const HGLRC context = wglCreateContext(bench.dc);
+    const HGLRC context = bench.context = wglCreateContext(bench.dc);
     if (!context || !wglMakeCurrent(bench.dc, context)) {
         std::fputs("tick_bench_bare: no GL context\n", stderr);
         return 1;
@@ -241,5 +284,7 @@ int main(int argc, char** argv)
     wglDeleteContext(context);
     ReleaseDC(hwnd, bench.dc);
     DestroyWindow(hwnd);
+    if (parent)
+        DestroyWindow(parent);
     return 0;
 }
