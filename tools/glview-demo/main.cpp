@@ -1,6 +1,7 @@
 // A GL view on screen: CGLView's coordinate axes in a window of their own, on the Qt backend.
 //
 //   glview-demo                      shows the window until it is closed
+//   glview-demo --seconds N          closes it after N seconds (1 to 3600)
 //   glview-demo --screenshot FILE    saves what the window shows once drawn, then quits
 #include <QApplication>
 #include <QCommandLineParser>
@@ -31,7 +32,19 @@ int main(int argc, char** argv)
     const QCommandLineOption screenshot("screenshot", "Save the drawn window to <file> and quit.",
                                         "file");
     parser.addOption(screenshot);
+    const QCommandLineOption seconds("seconds", "Close the window after <n> seconds (1 to 3600).",
+                                     "n");
+    parser.addOption(seconds);
     parser.process(app);
+    int closeAfter = 0;
+    if (parser.isSet(seconds)) {
+        bool whole = false;
+        closeAfter = parser.value(seconds).toInt(&whole);
+        if (!whole || closeAfter < 1 || closeAfter > 3600) {
+            std::fprintf(stderr, "glview-demo: --seconds takes a whole number from 1 to 3600\n");
+            return 2;
+        }
+    }
 
     QWidget top;
     auto* layout = new QVBoxLayout(&top);
@@ -45,6 +58,8 @@ int main(int argc, char** argv)
     layout->addWidget(view);
     top.resize(480, 360);
     top.show();
+    if (closeAfter > 0)
+        QTimer::singleShot(closeAfter * 1000, &top, &QWidget::close);
 
     if (parser.isSet(screenshot)) {
         const QString file = parser.value(screenshot);

@@ -1,5 +1,4 @@
-// The swarm view on the Win32 backend, in a top-level window of its own: the view, its
-// animation and its labels on the Windows calls themselves, before the shell exists there.
+// A GL view on screen: CGLView's coordinate axes in a window of their own, on the Win32 backend.
 //
 //   glview-demo                   shows the window until it is closed
 //   glview-demo --seconds N       closes it after N seconds (1 to 3600)
@@ -7,12 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/MessageBox.h"
-#include "platform/win32/Win32Fonts.h"
+#include "glview/CGLView.h"
 #include "platform/win32/Win32MessageBoxes.h"
 #include "platform/win32/Win32Window.h"
-#include "view/CPSOView.h"
-#include "view/Commands.h"
 
 namespace {
 
@@ -33,11 +29,11 @@ int ParseSeconds(int argc, char** argv)
 }
 
 // Ends the program when its one window goes.
-class DemoView final : public CPSOView {
+class DemoView final : public CGLView {
 public:
     void OnDestroy() override
     {
-        CPSOView::OnDestroy();
+        CGLView::OnDestroy();
         platform::win32::QuitMessageLoop(0);
     }
 };
@@ -56,19 +52,18 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    platform::win32::InstallMessageBoxSink("Zarvex");
-    platform::win32::InstallFontFactory();
+    platform::win32::InstallMessageBoxSink("GL View");
 
+    // A top-level window: under Wine a child window's GL picture does not reach the screen.
     DemoView view;
     platform::win32::Win32Window window(view);
     platform::CreateStruct request;
-    request.cx = 640;
-    request.cy = 480;
-    if (!window.create(request, nullptr, "Zarvex - swarm view")) {
+    request.cx = 480;
+    request.cy = 360;
+    if (!window.create(request, nullptr, "GL View")) {
         std::fputs("glview-demo: the view refused its window\n", stderr);
         return 1;
     }
-    view.OnCmdMsg(ID_ROTATE, nullptr);
     window.show();
     if (seconds > 0)
         platform::win32::CloseAfter(window, static_cast<unsigned>(seconds) * 1000u);
