@@ -17,7 +17,7 @@ public:
     }
     ~BareView() override { delete m_widget; }
     platform::CommandTarget& Target() override { return *this; }
-    QWidget* Widget() override { return m_widget; }
+    QWidget* Window() override { return m_widget; }
 
 private:
     QWidget* m_widget;

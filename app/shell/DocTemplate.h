@@ -5,7 +5,7 @@
 
 // The toolkit's own, found on the include path its build gives: its text type and its views.
 #include "ShellText.h"
-#include "HostedView.h"
+#include "app/shell/HostedView.h"
 
 // A single-document template: it binds a document class, a frame class and a view class to
 // one resource id, and makes the one document with its frame and view. One source for every

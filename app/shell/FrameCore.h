@@ -9,7 +9,7 @@
 #include "app/shell/CommandRoute.h"
 // The toolkit's own, found on the include path its build gives.
 #include "ShellText.h"
-#include "HostedView.h"
+#include "app/shell/HostedView.h"
 
 // What a program's top-level window is on every toolkit: the route every command from a
 // menu, a key, a button or the event queue takes (the active view, the view's document, the

@@ -16,7 +16,8 @@
 // concept of the same name here, so that a missing or mistyped member fails the build there
 // with a message that names the contract.
 //
-// Besides the types below, the toolkit defines the file functions Document.h declares
+// Besides the types below, the toolkit defines HostPlatformView (PlatformView.h) and the
+// file functions Document.h declares
 // (WritableFileSize, AbsolutePath, FileTitle, DisplayName) and the members it declares of
 // Document (OnOpenDocument, OnSaveDocument) and Archive; a missing one fails the link.
 namespace shell::contract {
@@ -62,11 +63,10 @@ concept ShellProfile = requires(Profile& profile, const Profile& stored, const T
     profile.Flush();
 };
 
-// HostedView.h: a frame's view, and how a template makes one.
-template <class HostedView>
-concept ShellHostedView = std::has_virtual_destructor_v<HostedView> && requires(HostedView& view) {
-    { view.Target() } -> std::same_as<platform::CommandTarget&>;
-};
+// NativeWindow.h: the toolkit's handle of a window (a frame's view is shown in one and made
+// inside one), a pointer so that the shared headers need only its declaration.
+template <class NativeWindow>
+concept ShellNativeWindow = std::is_pointer_v<NativeWindow> && std::default_initializable<NativeWindow>;
 
 // FrameWnd.h: the main window on FrameCore, made from its resource.
 template <class FrameWnd, class FrameCore, class Application, class Resources>

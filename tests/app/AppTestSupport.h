@@ -12,7 +12,7 @@
 
 #include "app/CZarvexApp.h"
 #include "app/shell/qt/Application.h"
-#include "app/shell/qt/HostedView.h"
+#include "app/shell/HostedView.h"
 #include "platform/MessageBox.h"
 
 class QTimer;
@@ -91,7 +91,7 @@ public:
     FakeView(QWidget* parent, std::vector<unsigned> handled);
     ~FakeView() override;
     platform::CommandTarget& Target() override { return *this; }
-    QWidget* Widget() override { return m_widget; }
+    QWidget* Window() override { return m_widget; }
     bool OnCmdMsg(unsigned id, platform::CommandState* state) override;
 
     std::vector<RecordedCommand> commands;

@@ -76,7 +76,7 @@ TEST_F(Program, StartsUntitledWithMenusBarsAndTheSwarmAnimating)
     // The view fills the client area and is animating already.
     CPSOView* view = SwarmView();
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(Frame().centralWidget(), Frame().GetActiveView()->Widget());
+    EXPECT_EQ(Frame().centralWidget(), Frame().GetActiveView()->Window());
     const float before = view->Interp();
     EXPECT_TRUE(QTest::qWaitFor([&] { return view->Interp() != before; }, 5000));
     EXPECT_TRUE(messages.Messages().empty());

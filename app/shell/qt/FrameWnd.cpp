@@ -91,9 +91,9 @@ int FrameWnd::OnCreate(const CreateContext& context)
     if (!context.viewClass)
         return 0;
     m_view = context.viewClass(this);
-    if (!m_view || !m_view->Widget())
+    if (!m_view || !m_view->Window())
         return -1;
-    setCentralWidget(m_view->Widget());
+    setCentralWidget(m_view->Window());
     return 0;
 }
 

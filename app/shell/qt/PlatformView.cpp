@@ -1,4 +1,4 @@
-#include "app/shell/qt/PlatformView.h"
+#include "app/shell/PlatformView.h"
 
 #include <QPointer>
 
@@ -16,7 +16,7 @@ public:
     ~PlatformHostedView() override { delete m_widget.data(); }
 
     platform::CommandTarget& Target() override { return m_view; }
-    QWidget* Widget() override { return m_widget.data(); }
+    QWidget* Window() override { return m_widget.data(); }
 
 private:
     platform::View& m_view;

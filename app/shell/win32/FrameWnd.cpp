@@ -258,9 +258,17 @@ void FrameWnd::DockControlBar(ToolBar* bar)
         RecalcLayout();
 }
 
-void FrameWnd::AddControlBar(unsigned id, HWND__* window, ControlBar* bar)
+HWND__* FrameWnd::CreateControlBar(unsigned id, const wchar_t* className, unsigned long style,
+                                   ControlBar* bar)
 {
-    m_controlBars[id] = Bar{window, bar};
+    if (!m_hwnd)
+        return nullptr;
+    const HWND window = CreateWindowExW(0, className, nullptr, style, 0, 0, 0, 0, m_hwnd,
+                                        reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),
+                                        GetModuleHandleW(nullptr), nullptr);
+    if (window)
+        m_controlBars[id] = Bar{window, bar};
+    return window;
 }
 
 HWND__* FrameWnd::GetControlBar(unsigned id) const

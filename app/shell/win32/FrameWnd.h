@@ -38,7 +38,10 @@ public:
     void UpdateWindow();
 
     void DockControlBar(ToolBar* bar);
-    void AddControlBar(unsigned id, HWND__* window, ControlBar* bar);
+    // Makes a bar's control: a child window of the system's class `className`, with the bar's
+    // id, docked in the frame under that id. Null when the frame or the window cannot be had.
+    HWND__* CreateControlBar(unsigned id, const wchar_t* className, unsigned long style,
+                             ControlBar* bar);
     HWND__* GetControlBar(unsigned id) const;
     ToolBar* FindToolBar(HWND__* window) const;
     void ShowControlBar(HWND__* bar, bool show);

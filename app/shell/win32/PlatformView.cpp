@@ -1,4 +1,4 @@
-#include "PlatformView.h"
+#include "app/shell/PlatformView.h"
 
 #include "app/shell/ViewCreation.h"
 #include "platform/win32/Win32Window.h"

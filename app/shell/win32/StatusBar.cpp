@@ -16,18 +16,15 @@ constexpr int kPanePadding = 12;  // around an indicator's text
 
 bool StatusBar::Create(FrameWnd* parent, std::uint32_t style, unsigned id)
 {
-    if (!parent || !parent->Handle())
+    if (!parent)
         return false;
     DWORD windowStyle = WS_CHILD | CCS_BOTTOM | SBARS_SIZEGRIP;
     if (style & WS_VISIBLE)
         windowStyle |= WS_VISIBLE;
-    m_hwnd = CreateWindowExW(0, STATUSCLASSNAMEW, nullptr, windowStyle, 0, 0, 0, 0, parent->Handle(),
-                             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),
-                             GetModuleHandleW(nullptr), nullptr);
+    m_hwnd = parent->CreateControlBar(id, STATUSCLASSNAMEW, windowStyle, this);
     if (!m_hwnd)
         return false;
     m_frame = parent;
-    parent->AddControlBar(id, m_hwnd, this);
     return true;
 }
 

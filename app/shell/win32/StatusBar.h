@@ -20,8 +20,6 @@ class FrameWnd;
 class StatusBar : public ControlBar {
 public:
     StatusBar() = default;
-    StatusBar(const StatusBar&) = delete;
-    StatusBar& operator=(const StatusBar&) = delete;
     ~StatusBar() override = default;
 
     bool Create(FrameWnd* parent, std::uint32_t style, unsigned id = AFX_IDW_STATUS_BAR);

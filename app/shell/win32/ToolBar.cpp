@@ -89,7 +89,7 @@ ToolBar::~ToolBar()
 
 bool ToolBar::CreateEx(FrameWnd* parent, std::uint32_t ctrlStyle, std::uint32_t style, unsigned id)
 {
-    if (!parent || !parent->Handle())
+    if (!parent)
         return false;
     m_style = style;
     DWORD windowStyle = WS_CHILD | CCS_TOP | (ctrlStyle & TBSTYLE_FLAT);
@@ -97,13 +97,10 @@ bool ToolBar::CreateEx(FrameWnd* parent, std::uint32_t ctrlStyle, std::uint32_t 
         windowStyle |= WS_VISIBLE;
     if (style & CBRS_TOOLTIPS)
         windowStyle |= TBSTYLE_TOOLTIPS;
-    m_hwnd = CreateWindowExW(0, TOOLBARCLASSNAMEW, nullptr, windowStyle, 0, 0, 0, 0, parent->Handle(),
-                             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),
-                             GetModuleHandleW(nullptr), nullptr);
+    m_hwnd = parent->CreateControlBar(id, TOOLBARCLASSNAMEW, windowStyle, this);
     if (!m_hwnd)
         return false;
     SendMessageW(m_hwnd, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
-    parent->AddControlBar(id, m_hwnd, this);
     return true;
 }
 

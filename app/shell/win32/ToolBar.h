@@ -20,8 +20,6 @@ class FrameWnd;
 class ToolBar : public ControlBar {
 public:
     ToolBar() = default;
-    ToolBar(const ToolBar&) = delete;
-    ToolBar& operator=(const ToolBar&) = delete;
     ~ToolBar() override;
 
     bool CreateEx(FrameWnd* parent, std::uint32_t ctrlStyle, std::uint32_t style,
