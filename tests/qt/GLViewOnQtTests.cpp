@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <string>
-#include <vector>
 
 #include "RecordingView.h"
 #include "ViewHost.h"
