@@ -17,7 +17,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,47 +38,45 @@ std::string FormatLabel(const platform::PixelFormatDescriptor& f)
     return text;
 }
 
-// The view on a headless window of the benchmark's size, paused so that frames come from the
-// loop alone; null, with the benchmark skipped, where it gets no GL context.
-std::unique_ptr<platform::headless::ViewHarness> PausedView(benchmark::State& state,
-                                                            CPSOView& view)
+// Runs BODY with the view on a headless window of the benchmark's size, paused so that frames
+// come from the loop alone; skips the benchmark instead where the view gets no GL context.
+template <typename Body>
+void WithPausedView(benchmark::State& state, Body body)
 {
+    CPSOView view;
     platform::headless::HarnessOptions options;
     options.width = kWidth;
     options.height = kHeight;
-    auto harness = std::make_unique<platform::headless::ViewHarness>(view, options);
-    if (!harness->created() || view.Swarm().m_particles.empty()) {
+    platform::headless::ViewHarness harness(view, options);
+    if (!harness.created() || view.Swarm().m_particles.empty()) {
         state.SkipWithError("the view could not be created with a GL context");
-        return nullptr;
+        return;
     }
     view.OnPause();
-    return harness;
+    body(harness);
 }
 
 void BM_ViewFrame(benchmark::State& state)
 {
-    CPSOView view;
-    const auto harnessPtr = PausedView(state, view);
-    if (!harnessPtr)
-        return;
-    platform::headless::ViewHarness& harness = *harnessPtr;
+    WithPausedView(state, [&](platform::headless::ViewHarness& harness) {
+        // llvmpipe compiles its shader variants during the first frames of a context.
+        for (int i = 0; i < kWarmUpFrames; ++i)
+            harness.window().redrawNow();
 
-    // llvmpipe compiles its shader variants during the first frames of a context.
-    for (int i = 0; i < kWarmUpFrames; ++i)
-        harness.window().redrawNow();
+        for (auto _ : state)
+            harness.window().redrawNow();  // OnDraw: clear, RenderGL, swap (the read-back)
 
-    for (auto _ : state)
-        harness.window().redrawNow();  // OnDraw: clear, RenderGL, swap (the read-back)
+        if (!harness.messageBoxes().boxes().empty())
+            state.SkipWithError(harness.messageBoxes().boxes().front().text.c_str());
+        else if (harness.lastFrame().count([](const auto& p) { return p.r || p.g || p.b; }) == 0)
+            state.SkipWithError("the view drew nothing");
 
-    if (!harness.messageBoxes().boxes().empty())
-        state.SkipWithError(harness.messageBoxes().boxes().front().text.c_str());
-    else if (harness.lastFrame().count([](const auto& p) { return p.r || p.g || p.b; }) == 0)
-        state.SkipWithError("the view drew nothing");
-
-    auto dc = harness.window().getDC();
-    platform::PixelFormatDescriptor format;
-    dc->describePixelFormat(dc->getPixelFormat(), platform::kPixelFormatDescriptorSize, &format);
-    state.SetLabel(FormatLabel(format));
+        auto dc = harness.window().getDC();
+        platform::PixelFormatDescriptor format;
+        dc->describePixelFormat(dc->getPixelFormat(), platform::kPixelFormatDescriptorSize,
+                                &format);
+        state.SetLabel(FormatLabel(format));
+    });
 }
 BENCHMARK(BM_ViewFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -198,47 +195,44 @@ BENCHMARK(BM_BareLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Reports each one's mean and their ratio.
 void BM_ViewThenBare(benchmark::State& state)
 {
-    CPSOView view;
-    const auto harnessPtr = PausedView(state, view);
-    if (!harnessPtr)
-        return;
-    platform::headless::ViewHarness& harness = *harnessPtr;
-    PbufferScene scene;
-    if (!scene.ready()) {
-        state.SkipWithError("no 5-6-5 pbuffer context, or no font");
-        return;
-    }
-    scene.release();
-    for (int i = 0; i < kWarmUpFrames; ++i) {
-        harness.window().redrawNow();
-        scene.acquire();
-        scene.frame();
+    WithPausedView(state, [&](platform::headless::ViewHarness& harness) {
+        PbufferScene scene;
+        if (!scene.ready()) {
+            state.SkipWithError("no 5-6-5 pbuffer context, or no font");
+            return;
+        }
         scene.release();
-    }
+        for (int i = 0; i < kWarmUpFrames; ++i) {
+            harness.window().redrawNow();
+            scene.acquire();
+            scene.frame();
+            scene.release();
+        }
 
-    using Clock = std::chrono::steady_clock;
-    Clock::duration viewTime{}, bareTime{};
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        harness.window().redrawNow();
-        const auto t1 = Clock::now();
-        scene.acquire();
-        const auto t2 = Clock::now();
-        benchmark::DoNotOptimize(scene.frame());
-        const auto t3 = Clock::now();
-        scene.release();
-        viewTime += t1 - t0;
-        bareTime += t3 - t2;
-        state.SetIterationTime(std::chrono::duration<double>((t1 - t0) + (t3 - t2)).count());
-    }
-    if (!harness.messageBoxes().boxes().empty()) {
-        state.SkipWithError(harness.messageBoxes().boxes().front().text.c_str());
-        return;
-    }
-    const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
-    state.counters["view_ms"] = benchmark::Counter(ms(viewTime), benchmark::Counter::kAvgIterations);
-    state.counters["bare_ms"] = benchmark::Counter(ms(bareTime), benchmark::Counter::kAvgIterations);
-    state.counters["view/bare"] = ms(viewTime) / ms(bareTime);
+        using Clock = std::chrono::steady_clock;
+        Clock::duration viewTime{}, bareTime{};
+        for (auto _ : state) {
+            const auto t0 = Clock::now();
+            harness.window().redrawNow();
+            const auto t1 = Clock::now();
+            scene.acquire();
+            const auto t2 = Clock::now();
+            benchmark::DoNotOptimize(scene.frame());
+            const auto t3 = Clock::now();
+            scene.release();
+            viewTime += t1 - t0;
+            bareTime += t3 - t2;
+            state.SetIterationTime(std::chrono::duration<double>((t1 - t0) + (t3 - t2)).count());
+        }
+        if (!harness.messageBoxes().boxes().empty()) {
+            state.SkipWithError(harness.messageBoxes().boxes().front().text.c_str());
+            return;
+        }
+        const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+        state.counters["view_ms"] = benchmark::Counter(ms(viewTime), benchmark::Counter::kAvgIterations);
+        state.counters["bare_ms"] = benchmark::Counter(ms(bareTime), benchmark::Counter::kAvgIterations);
+        state.counters["view/bare"] = ms(viewTime) / ms(bareTime);
+    });
 }
 BENCHMARK(BM_ViewThenBare)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(5.0);
 

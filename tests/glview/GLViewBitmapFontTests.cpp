@@ -6,9 +6,8 @@
 #include <bit>
 
 #include "platform/headless/HeadlessWindow.h"
-#include "platform/headless/RecordingMessageBoxes.h"
 #include "platform/headless/ViewHarness.h"
-#include "tests/glview/ProbeView.h"
+#include "tests/glview/ProbeViewTest.h"
 
 using namespace platform;
 using namespace platform::headless;
@@ -64,14 +63,13 @@ private:
     FontFactory m_previous;
 };
 
-class BitmapFont : public ::testing::Test {
+class BitmapFont : public ProbeViewTest {
 protected:
     void SetUp() override
     {
-        ProbeView::ResetDrawGuard();
+        ProbeViewTest::SetUp();
         ASSERT_TRUE(InstallSystemFonts());
     }
-    RecordingMessageBoxes boxes;
 };
 
 TEST_F(BitmapFont, TextLandsOnTheBaselineAtTheRasterPosition)

@@ -7,19 +7,14 @@
 #include "platform/headless/HeadlessWindow.h"
 #include "platform/headless/RecordingMessageBoxes.h"
 #include "platform/headless/ViewHarness.h"
-#include "tests/glview/ProbeView.h"
+#include "tests/glview/ProbeViewTest.h"
 
 using namespace platform;
 using namespace platform::headless;
 
 namespace {
 
-class GLViewCreate : public ::testing::Test {
-protected:
-    void SetUp() override { ProbeView::ResetDrawGuard(); }
-    void TearDown() override { ProbeView::ResetDrawGuard(); }
-    RecordingMessageBoxes boxes;
-};
+class GLViewCreate : public ProbeViewTest {};
 
 TEST_F(GLViewCreate, ConstructionMakesNoWindowAndNoGLObject)
 {

@@ -10,19 +10,14 @@
 
 #include "platform/headless/HeadlessWindow.h"
 #include "platform/headless/RecordingMessageBoxes.h"
-#include "tests/glview/ProbeView.h"
+#include "tests/glview/ProbeViewTest.h"
 
 using namespace platform;
 using namespace platform::headless;
 
 namespace {
 
-class GLViewDraw : public ::testing::Test {
-protected:
-    void SetUp() override { ProbeView::ResetDrawGuard(); }
-    void TearDown() override { ProbeView::ResetDrawGuard(); }
-    RecordingMessageBoxes boxes;
-};
+class GLViewDraw : public ProbeViewTest {};
 
 // Where gluPerspective(40, aspect, 0.1, 10) followed by a shift of 4 units along -z puts a
 // point, in window pixels (y from the bottom).

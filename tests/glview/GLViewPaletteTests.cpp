@@ -5,8 +5,7 @@
 #include <algorithm>
 
 #include "platform/headless/HeadlessWindow.h"
-#include "platform/headless/RecordingMessageBoxes.h"
-#include "tests/glview/ProbeView.h"
+#include "tests/glview/ProbeViewTest.h"
 
 using namespace platform;
 using namespace platform::headless;
@@ -45,11 +44,7 @@ PaletteEntry RampEntry(unsigned i, const PixelFormatDescriptor& f)
             CGLView::PaletteComponent(i, f.blueBits, f.blueShift), 0};
 }
 
-class GLViewPalette : public ::testing::Test {
-protected:
-    void SetUp() override { ProbeView::ResetDrawGuard(); }
-    RecordingMessageBoxes boxes;
-};
+class GLViewPalette : public ProbeViewTest {};
 
 TEST_F(GLViewPalette, ThreeThreeTwoFormatGetsTheRampWithTheReservedColours)
 {

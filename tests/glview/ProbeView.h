@@ -7,52 +7,30 @@
 #include <string>
 #include <vector>
 
-#include "glview/CGLView.h"
+#include "tests/support/GLViewProbe.h"
+
+struct ProbeViewCall {
+    std::string hook;
+    bool contextCurrent = false;
+    int cx = 0, cy = 0;
+    double aspect = 0;        // m_aspect as the hook saw it
+    GLint matrixModeAfter = 0;  // what the hook left current (0 without a context)
+};
 
 // A GL view that records what reaches its hooks (and whether a context was current then),
 // lets a test add GL work to SetupGL and RenderGL, and shows the members a test checks.
-class ProbeView : public CGLView {
+class ProbeView : public GLViewProbe<ProbeViewCall> {
 public:
-    struct Call {
-        std::string hook;
-        bool contextCurrent = false;
-        int cx = 0, cy = 0;
-        double aspect = 0;        // m_aspect as the hook saw it
-        GLint matrixModeAfter = 0;  // what the hook left current (0 without a context)
-    };
 
     int colourMode = 2, depthMode = 0, doubleBuffer = 1;
     std::function<void(ProbeView&)> setup;   // after the default SetupGL
     std::function<void(ProbeView&)> render;  // after the default RenderGL (or instead)
     bool drawAxes = true;
 
-    std::vector<Call> calls;
-
-    int count(const std::string& hook) const
-    {
-        int n = 0;
-        for (const Call& c : calls)
-            n += c.hook == hook ? 1 : 0;
-        return n;
-    }
-
-    double aspect() const { return m_aspect; }
-    std::uint32_t glError() const { return m_glError; }
-    std::uint32_t fontBase() const { return m_fontBase; }
     int glyphCount() const { return m_glyphCount; }
-    const platform::Palette* palette() const { return m_palette.get(); }
     bool hasDC() const { return m_dc != nullptr; }
-    platform::GLContext* context() const { return m_context; }
     platform::Cursor cursor() const { return m_cursor; }
 
-    void createFont(const std::string& face, int height, bool bold, bool italic)
-    {
-        CreateBitmapFont(face, height, bold, italic);
-    }
-    void drawText(const std::string& text) { DrawBitmapText(text); }
-
-    static void ResetDrawGuard() { s_drawGuard = false; }
-    static bool DrawGuard() { return s_drawGuard; }
     static const platform::PixelFormatDescriptor& Template() { return s_pixelFormatTemplate; }
 
 protected:

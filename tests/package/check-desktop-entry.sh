@@ -8,14 +8,7 @@ set -uo pipefail
 
 entry=${1:?usage: check-desktop-entry.sh ENTRY.desktop}
 program=zarvex
-problems=0
-problem() {
-  echo "check-desktop-entry: $*" >&2
-  problems=$((problems + 1))
-}
-
-scratch=$(mktemp -d /tmp/zarvex-desktop-XXXXXX)
-trap 'rm -rf "$scratch"' EXIT
+source "$(dirname "$0")/problems.sh"
 mkdir "$scratch/bin"
 # The stand-in writes its arguments, one a line, and only then names the file: the check
 # reads a whole list or none.
@@ -60,7 +53,4 @@ for name in "swarm.zvx" "my swarm.zvx" "it's \$HOME & (1).zvx"; do
   fi
 done
 
-if [[ $problems -ne 0 ]]; then
-  echo "check-desktop-entry: $problems problem(s) with $entry" >&2
-  exit 1
-fi
+problems_report "$entry"

@@ -9,14 +9,8 @@ set -uo pipefail
 deb=${1:?usage: check-package.sh PACKAGE.deb [PYTHON-PACKAGE.deb]}
 python_deb=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
-problems=0
-problem() {
-  echo "check-package: $*" >&2
-  problems=$((problems + 1))
-}
-
-root=$(mktemp -d /tmp/zarvex-package-XXXXXX)
-trap 'rm -rf "$root"' EXIT
+source "$here/problems.sh"
+root=$scratch  # the packages unpacked
 
 # --- the control fields ----------------------------------------------------------------------
 version=$(dpkg-deb -f "$deb" Version)
@@ -130,8 +124,5 @@ if [[ -n "$python_deb" ]]; then
     problem "the unpacked module did not import, make a swarm and draw a frame: $said"
 fi
 
-if [[ $problems -ne 0 ]]; then
-  echo "check-package: $problems problem(s) with $deb${python_deb:+ and $python_deb}" >&2
-  exit 1
-fi
+problems_report "$deb${python_deb:+ and $python_deb}"
 echo "check-package: $deb passes lintian, desktop-file-validate, appstreamcli and man, and runs${python_deb:+; $python_deb passes lintian and its module imports and draws}"

@@ -4,12 +4,11 @@
 
 #include <cmath>
 #include <string>
-#include <vector>
 
 #include "RecordingView.h"
 #include "ViewHost.h"
 #include "glview/CGLView.h"
-#include "platform/MessageBox.h"
+#include "platform/headless/RecordingMessageBoxes.h"
 
 namespace {
 
@@ -48,12 +47,7 @@ Axes FindAxes(const QImage& image)
 
 TEST(GLViewOnQt, DrawsItsAxesOnScreenAtEverySize)
 {
-    std::vector<std::string> boxes;
-    const platform::ScopedMessageBoxSink recorder(
-        [&](const std::string& text, platform::MessageIcon, platform::MessageButtons) {
-            boxes.push_back(text);
-            return platform::IDOK;
-        });
+    const platform::headless::RecordingMessageBoxes boxes;
 
     CGLView view;
     ViewHost host;
@@ -85,7 +79,7 @@ TEST(GLViewOnQt, DrawsItsAxesOnScreenAtEverySize)
         EXPECT_GT(axes.bluePixels, 0);
         EXPECT_TRUE(axes.blackCorners);
     }
-    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes().front().text;
 }
 
 // A view written for a palette display asks for colour indices; this display shows true
@@ -115,16 +109,11 @@ protected:
 
 TEST(GLViewOnQt, ColourIndexRequestGetsTrueColourAndDraws)
 {
-    std::vector<std::string> boxes;
-    const platform::ScopedMessageBoxSink recorder(
-        [&](const std::string& text, platform::MessageIcon, platform::MessageButtons) {
-            boxes.push_back(text);
-            return platform::IDOK;
-        });
+    const platform::headless::RecordingMessageBoxes boxes;
     ColourIndexView view;
     ViewHost host;
     ASSERT_TRUE(host.create(view));
-    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes().front().text;
     EXPECT_TRUE(view.hasContext());
     EXPECT_EQ(view.palette(), nullptr);
     const platform::PixelFormatDescriptor pfd = view.format();
@@ -141,7 +130,7 @@ TEST(GLViewOnQt, ColourIndexRequestGetsTrueColourAndDraws)
     EXPECT_GT(axes.redTip, 0);
     EXPECT_GT(axes.greenTip, 0);
     EXPECT_GT(axes.bluePixels, 0);
-    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes().front().text;
 }
 
 }  // namespace

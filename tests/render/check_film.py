@@ -22,6 +22,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support'))
+from environment import without_display  # noqa: E402
 from problems import Problems  # noqa: E402
 
 WIDTH, HEIGHT = 320, 240
@@ -54,8 +55,7 @@ def main(argv):
     tool = argv[0]
     problems = Problems()
     check = problems.check
-    env = dict(os.environ)
-    env.pop('DISPLAY', None)
+    env = without_display()
 
     with tempfile.TemporaryDirectory() as scratch:
         frames_dir = os.path.join(scratch, 'frames')

@@ -14,6 +14,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support'))
+from environment import without_display  # noqa: E402
 from problems import Problems  # noqa: E402
 
 OLD = b'the film that was there before'
@@ -106,8 +107,7 @@ def main(argv):
         os.chmod(fake, 0o755)
         films = os.path.join(scratch, 'films')
         os.mkdir(films)
-        env = dict(os.environ, ZARVEX_REAL_FFMPEG=real, PATH=fake_bin + os.pathsep + os.environ['PATH'])
-        env.pop('DISPLAY', None)
+        env = without_display(ZARVEX_REAL_FFMPEG=real, PATH=fake_bin + os.pathsep + os.environ['PATH'])
 
         # The stand-in, spoiling nothing, makes a film that passes: the faults below are its.
         film = os.path.join(films, 'whole.gif')

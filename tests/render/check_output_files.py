@@ -19,6 +19,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support'))
+from environment import without_display  # noqa: E402
 from problems import Problems  # noqa: E402
 
 OLD = b'the output that was there before'
@@ -29,15 +30,12 @@ def main(argv):
     render, swarm = argv[0], argv[1]
     problems = Problems()
     check = problems.check
-    env = dict(os.environ)
-    env.pop('DISPLAY', None)
+    env = without_display()
 
     def run(command, extra_env=None, **kwargs):
-        e = dict(env)
-        e.update(extra_env or {})
         try:
-            return subprocess.run(command, capture_output=True, check=False, env=e, timeout=60,
-                                  **kwargs)
+            return subprocess.run(command, capture_output=True, check=False,
+                                  env=without_display(**(extra_env or {})), timeout=60, **kwargs)
         except subprocess.TimeoutExpired:
             # Writing into a FIFO nobody reads blocks for ever.
             return subprocess.CompletedProcess(command, 'hung', b'', b'hung for 60 s')

@@ -18,6 +18,7 @@ import termios
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support'))
+from environment import without_display  # noqa: E402
 from problems import Problems  # noqa: E402
 
 SMALL = ['--size', '64x48']
@@ -139,14 +140,11 @@ def main(argv):
     tool, swarm_tool = os.path.abspath(argv[0]), os.path.abspath(argv[1])
     problems = Problems()
     check = problems.check
-    env = dict(os.environ)
-    env.pop('DISPLAY', None)
+    env = without_display()
 
     def run(args, extra_env=None, **kwargs):
-        e = dict(env)
-        e.update(extra_env or {})
-        return subprocess.run([tool] + args, capture_output=True, text=True, check=False, env=e,
-                              **kwargs)
+        return subprocess.run([tool] + args, capture_output=True, text=True, check=False,
+                              env=without_display(**(extra_env or {})), **kwargs)
 
     def one_line_error(result, args, status, mentions):
         what = ' '.join(args)

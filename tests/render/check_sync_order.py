@@ -12,6 +12,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support'))
+from environment import without_display  # noqa: E402
 from problems import Problems  # noqa: E402
 
 SMALL = ['--size', '64x48', '--quiet']
@@ -38,8 +39,7 @@ def main(argv):
         ]
         for what, name, command in cases:
             log = os.path.join(scratch, what + '.log')
-            env = dict(os.environ, LD_PRELOAD=library, ZARVEX_SYNC_LOG=log)
-            env.pop('DISPLAY', None)
+            env = without_display(LD_PRELOAD=library, ZARVEX_SYNC_LOG=log)
             for run in range(2):
                 if os.path.exists(log):
                     os.unlink(log)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,66 +17,87 @@ SwarmToolCommand Parse(std::vector<std::string_view> args, std::uint64_t budget 
     return ParseSwarmToolArguments(args, budget);
 }
 
+// The options with no arguments, written out here rather than taken from the struct's
+// initialisers, so that a changed default shows.
+SwarmToolOptions Defaults()
+{
+    SwarmToolOptions o;
+    o.iterations = 10;
+    o.particles = 200;
+    o.targets = 30;
+    o.space = 2.0f;
+    o.seed = 1;
+    o.format = TraceFormat::Csv;
+    o.withParticles = false;
+    o.plot = "";
+    o.plotSize = {800, 500};
+    return o;
+}
+
+struct Accepted {
+    std::vector<std::string_view> args;
+    std::function<void(SwarmToolOptions&)> change;  // what the arguments change in the defaults
+};
+
+// Each case's arguments are run with the defaults, changed as the case says and in nothing else.
+void ExpectAccepted(const std::vector<Accepted>& cases)
+{
+    for (const Accepted& c : cases) {
+        SwarmToolOptions expected = Defaults();
+        if (c.change)
+            c.change(expected);
+        const SwarmToolCommand command = Parse(c.args);
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        ASSERT_EQ(command.action, Action::Run) << command.error;
+        EXPECT_EQ(command.options.iterations, expected.iterations);
+        EXPECT_EQ(command.options.particles, expected.particles);
+        EXPECT_EQ(command.options.targets, expected.targets);
+        EXPECT_EQ(command.options.space, expected.space);
+        EXPECT_EQ(command.options.seed, expected.seed);
+        EXPECT_EQ(command.options.format, expected.format);
+        EXPECT_EQ(command.options.withParticles, expected.withParticles);
+        EXPECT_EQ(command.options.plot, expected.plot);
+        EXPECT_EQ(command.options.plotSize, expected.plotSize);
+    }
+}
+
+using Options = SwarmToolOptions;
+
 TEST(SwarmToolOptions, AcceptsEachOptionInBothSpellings)
 {
-    struct Case {
-        std::vector<std::string_view> args;
-        std::int32_t iterations, particles, targets;
-        float space;
-        TraceFormat format;
-    };
-    const Case cases[] = {
-        {{}, 10, 200, 30, 2.0f, TraceFormat::Csv},
-        {{"--iterations", "7"}, 7, 200, 30, 2.0f, TraceFormat::Csv},
-        {{"--iterations=7"}, 7, 200, 30, 2.0f, TraceFormat::Csv},
-        {{"--format", "summary"}, 10, 200, 30, 2.0f, TraceFormat::Summary},
-        {{"--format=summary", "--format=csv"}, 10, 200, 30, 2.0f, TraceFormat::Csv},
-        {{"--particles=5", "--targets", "3", "--space", "0.5"}, 10, 5, 3, 0.5f, TraceFormat::Csv},
-        {{"--space=1e3", "--particles", "2147483647"}, 10, 2147483647, 30, 1000.0f, TraceFormat::Csv},
-        {{"--space", "0.1"}, 10, 200, 30, 0.1f, TraceFormat::Csv},  // as a float, like the swarm keeps it
-        {{"--space", "1e19"}, 10, 200, 30, 1e19f, TraceFormat::Csv},
-        {{"--space", "1.06502314e19"}, 10, 200, 30, 1.06502314e19f, TraceFormat::Csv},
-        {{"--iterations=3", "--iterations", "4"}, 4, 200, 30, 2.0f, TraceFormat::Csv},
-    };
-    for (const Case& c : cases) {
-        const SwarmToolCommand command = Parse(c.args);
-        const std::string what = ::testing::PrintToString(c.args);
-        ASSERT_EQ(command.action, Action::Run) << what << ": " << command.error;
-        EXPECT_EQ(command.options.iterations, c.iterations) << what;
-        EXPECT_EQ(command.options.particles, c.particles) << what;
-        EXPECT_EQ(command.options.targets, c.targets) << what;
-        EXPECT_EQ(command.options.space, c.space) << what;
-        EXPECT_EQ(command.options.format, c.format) << what;
-    }
+    ExpectAccepted({
+        {{}, nullptr},
+        {{"--iterations", "7"}, [](Options& o) { o.iterations = 7; }},
+        {{"--iterations=7"}, [](Options& o) { o.iterations = 7; }},
+        {{"--format", "summary"}, [](Options& o) { o.format = TraceFormat::Summary; }},
+        {{"--format=summary", "--format=csv"}, nullptr},
+        {{"--particles=5", "--targets", "3", "--space", "0.5"},
+         [](Options& o) { o.particles = 5, o.targets = 3, o.space = 0.5f; }},
+        {{"--space=1e3", "--particles", "2147483647"},
+         [](Options& o) { o.space = 1000.0f, o.particles = 2147483647; }},
+        // As a float, like the swarm keeps it.
+        {{"--space", "0.1"}, [](Options& o) { o.space = 0.1f; }},
+        {{"--space", "1e19"}, [](Options& o) { o.space = 1e19f; }},
+        {{"--space", "1.06502314e19"}, [](Options& o) { o.space = 1.06502314e19f; }},
+        {{"--iterations=3", "--iterations", "4"}, [](Options& o) { o.iterations = 4; }},
+    });
 }
 
 TEST(SwarmToolOptions, AcceptsTheOutputOptions)
 {
-    struct Case {
-        std::vector<std::string_view> args;
-        TraceFormat format;
-        bool withParticles;
-        std::string plot;
-        PixelSize size;
-    };
-    const Case cases[] = {
-        {{}, TraceFormat::Csv, false, "", {800, 500}},
-        {{"--format", "jsonl"}, TraceFormat::Jsonl, false, "", {800, 500}},
-        {{"--with-particles", "--format=jsonl"}, TraceFormat::Jsonl, true, "", {800, 500}},
-        {{"--plot", "chart.png"}, TraceFormat::Csv, false, "chart.png", {800, 500}},
-        {{"--format=summary", "--plot=chart.SVG", "--size", "640x400"}, TraceFormat::Summary, false,
-         "chart.SVG", {640, 400}},
-        {{"--size=1x8192", "--plot", "./chart.Png"}, TraceFormat::Csv, false, "./chart.Png", {1, 8192}},
-    };
-    for (const Case& c : cases) {
-        const SwarmToolCommand command = Parse(c.args);
-        const std::string what = ::testing::PrintToString(c.args);
-        ASSERT_EQ(command.action, Action::Run) << what << ": " << command.error;
-        EXPECT_EQ(command.options.format, c.format) << what;
-        EXPECT_EQ(command.options.withParticles, c.withParticles) << what;
-        EXPECT_EQ(command.options.plot, c.plot) << what;
-        EXPECT_EQ(command.options.plotSize, c.size) << what;
-    }
+    ExpectAccepted({
+        {{}, nullptr},
+        {{"--format", "jsonl"}, [](Options& o) { o.format = TraceFormat::Jsonl; }},
+        {{"--with-particles", "--format=jsonl"},
+         [](Options& o) { o.format = TraceFormat::Jsonl, o.withParticles = true; }},
+        {{"--plot", "chart.png"}, [](Options& o) { o.plot = "chart.png"; }},
+        {{"--format=summary", "--plot=chart.SVG", "--size", "640x400"},
+         [](Options& o) {
+             o.format = TraceFormat::Summary, o.plot = "chart.SVG", o.plotSize = {640, 400};
+         }},
+        {{"--size=1x8192", "--plot", "./chart.Png"},
+         [](Options& o) { o.plot = "./chart.Png", o.plotSize = {1, 8192}; }},
+    });
 }
 
 TEST(SwarmToolOptions, RefusesBadArgumentsWithOneLine)

@@ -25,28 +25,32 @@ std::vector<std::string> Split(const std::string& text, char separator)
     return parts;
 }
 
+// Floats as the trace prints them, as printf's %.9g does, and as its JSON lines do: the
+// shortest decimal that reads back, and null for what JSON has no number for.
+struct FloatText {
+    float value;
+    const char* trace;
+    const char* json;
+};
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
+const FloatText kFloatTexts[] = {
+    {2.0f, "2", "2.0"},
+    {0.1f, "0.100000001", "0.1"},
+    {-1.11044598f, "-1.11044598", "-1.110446"},
+    {4071.00806f, "4071.00806", "4071.008"},
+    {kFloatMax, "3.40282347e+38", "3.4028235e+38"},
+    {std::numeric_limits<float>::denorm_min(), "1.40129846e-45", "1e-45"},
+    {kInf, "inf", "null"},
+    {-kInf, "-inf", "null"},
+    {kNan, "nan", "null"},
+    {-kNan, "nan", "null"},
+};
+
 TEST(SwarmTraceFloat, PrintsLikePrintfWithNineDigits)
 {
-    const float inf = std::numeric_limits<float>::infinity();
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    struct Case {
-        float value;
-        const char* text;
-    };
-    const Case cases[] = {
-        {2.0f, "2"},
-        {0.1f, "0.100000001"},
-        {-1.11044598f, "-1.11044598"},
-        {4071.00806f, "4071.00806"},
-        {kFloatMax, "3.40282347e+38"},
-        {std::numeric_limits<float>::denorm_min(), "1.40129846e-45"},
-        {inf, "inf"},
-        {-inf, "-inf"},
-        {nan, "nan"},
-        {-nan, "nan"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(FormatTraceFloat(c.value), c.text);
+    for (const FloatText& c : kFloatTexts)
+        EXPECT_EQ(FormatTraceFloat(c.value), c.trace);
 }
 
 TEST(SwarmTraceFloat, NineDigitsGiveBackTheExactFloat)
@@ -153,24 +157,8 @@ TEST(SwarmTrace, StepCostsFollowTheGuideTheFiniteCostsAndThePersonalBests)
 
 TEST(SwarmTraceJson, FloatsAreShortNumbersOrNull)
 {
-    const float inf = std::numeric_limits<float>::infinity();
-    struct Case {
-        float value;
-        const char* text;
-    };
-    const Case cases[] = {
-        {2.0f, "2.0"},
-        {0.1f, "0.1"},
-        {-1.11044598f, "-1.110446"},
-        {4071.00806f, "4071.008"},
-        {kFloatMax, "3.4028235e+38"},
-        {std::numeric_limits<float>::denorm_min(), "1e-45"},
-        {inf, "null"},
-        {-inf, "null"},
-        {std::numeric_limits<float>::quiet_NaN(), "null"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(FormatJsonFloat(c.value), c.text);
+    for (const FloatText& c : kFloatTexts)
+        EXPECT_EQ(FormatJsonFloat(c.value), c.json);
 }
 
 TEST(SwarmTraceJson, FloatsComeBackReadAsFloatsOrAsDoubles)

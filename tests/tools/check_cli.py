@@ -8,6 +8,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support'))
+from environment import without_display  # noqa: E402
 from problems import Problems  # noqa: E402
 
 
@@ -85,8 +86,7 @@ def main(argv):
 
     # Qt starts only for a chart, and then on its offscreen platform, whatever the environment
     # asks for: a platform that does not exist would stop it at once.
-    no_platform = dict(os.environ, QT_QPA_PLATFORM='no-such-platform')
-    no_platform.pop('DISPLAY', None)
+    no_platform = without_display(QT_QPA_PLATFORM='no-such-platform')
     for args in [[], ['--format', 'jsonl', '--with-particles'], ['--format', 'summary']]:
         result = subprocess.run([tool] + args, capture_output=True, text=True, check=False,
                                 env=no_platform)

@@ -184,14 +184,18 @@ describe('the commands', () => {
   ]) {
     test(`play, pause, stop, reset, rotate and step by ${how}`, async () => {
       const { page, context, errors } = await open('', { clock: true });
+      // The command, then `count` ticks of the clock; what the page shows after them.
+      const sendAndRun = async (id, count) => {
+        await send(page, id);
+        await page.clock.runFor(ticks(count));
+        return state(page);
+      };
       await page.clock.runFor(ticks(3));
       let s = await state(page);
       assert.equal(s.playing, true);
       assert.equal(Math.round(s.interp / 0.005), 3);
 
-      await send(page, PAUSE);
-      await page.clock.runFor(ticks(5));
-      s = await state(page);
+      s = await sendAndRun(PAUSE, 5);
       assert.equal(s.playing, false);
       assert.equal(Math.round(s.interp / 0.005), 3, 'paused, the clock stands');
 
@@ -199,15 +203,11 @@ describe('the commands', () => {
       s = await state(page);
       assert.deepEqual([s.iteration, s.interp], [1, 0], 'one iteration, from its start');
 
-      await send(page, PLAY);
-      await page.clock.runFor(ticks(2));
-      s = await state(page);
+      s = await sendAndRun(PLAY, 2);
       assert.equal(s.playing, true);
       assert.equal(Math.round(s.interp / 0.005), 2);
 
-      await send(page, ROTATE);
-      await page.clock.runFor(ticks(4));
-      s = await state(page);
+      s = await sendAndRun(ROTATE, 4);
       assert.equal(s.rotating, true);
       assert.ok(s.angle >= 4, `the scene turns a degree a frame (angle ${s.angle})`);
       await send(page, ROTATE);
@@ -220,9 +220,7 @@ describe('the commands', () => {
       s = await state(page);
       assert.deepEqual([s.iteration, s.playing], [0, true], 'reset leaves a playing clock playing');
 
-      await send(page, STOP);
-      await page.clock.runFor(ticks(3));
-      s = await state(page);
+      s = await sendAndRun(STOP, 3);
       assert.deepEqual([s.iteration, s.playing], [0, false]);
       assert.deepEqual(errors, []);
       await context.close();

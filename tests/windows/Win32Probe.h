@@ -6,58 +6,36 @@
 #include <string>
 #include <vector>
 
-#include "glview/CGLView.h"
 #include "platform/headless/Frame.h"
 #include "platform/win32/Win32DeviceContext.h"
 #include "platform/win32/Win32Window.h"
+#include "tests/support/GLViewProbe.h"
+
+struct Win32ProbeCall {
+    std::string hook;
+    void* currentContext = nullptr;
+    void* currentDC = nullptr;
+    int cx = 0, cy = 0;
+};
 
 // A GL view on the Win32 backend that records what reaches its hooks (and which context and
 // DC were current then), reads back each frame it draws before the swap, and shows the members
 // a test checks. The window system's handles are kept as plain pointers, so that this header
 // needs no <windows.h>.
-class Win32Probe : public CGLView {
+class Win32Probe : public GLViewProbe<Win32ProbeCall> {
 public:
-    struct Call {
-        std::string hook;
-        void* currentContext = nullptr;
-        void* currentDC = nullptr;
-        int cx = 0, cy = 0;
-    };
-
-    std::vector<Call> calls;
     std::function<void(Win32Probe&)> setup;   // after the default SetupGL
     std::function<void(Win32Probe&)> render;  // after the default RenderGL
     std::function<void(Win32Probe&)> destroyed;  // after CGLView's OnDestroy, window still there
     platform::headless::Frame frame;          // the last frame drawn, read from the back buffer
 
-    int count(const std::string& hook) const
-    {
-        int n = 0;
-        for (const Call& c : calls)
-            n += c.hook == hook ? 1 : 0;
-        return n;
-    }
-
-    double aspect() const { return m_aspect; }
-    std::uint32_t glError() const { return m_glError; }
-    std::uint32_t fontBase() const { return m_fontBase; }
-    const platform::Palette* palette() const { return m_palette.get(); }
     platform::win32::Win32DeviceContext* dc() const
     {
         return static_cast<platform::win32::Win32DeviceContext*>(m_dc.get());
     }
-    platform::GLContext* context() const { return m_context; }
     std::unique_ptr<platform::DeviceContext>& dcSlot() { return m_dc; }
 
-    void createFont(const std::string& face, int height, bool bold, bool italic)
-    {
-        CreateBitmapFont(face, height, bold, italic);
-    }
-    void drawText(const std::string& text) { DrawBitmapText(text); }
     void buildPalette() { BuildPalette(); }
-
-    static void ResetDrawGuard() { s_drawGuard = false; }
-    static bool DrawGuard() { return s_drawGuard; }
 
     void OnDestroy() override
     {
