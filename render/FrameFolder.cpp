@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <random>
 
 #include "tools/common/OptionValues.h"
 #include "tools/common/OutputFile.h"
@@ -91,17 +90,6 @@ void RemoveSequence(int parentFd, const std::string& name)
     unlinkat(parentFd, name.c_str(), AT_REMOVEDIR);
 }
 
-std::string TemporaryName()
-{
-    static std::mt19937_64 random{std::random_device{}()};
-    static constexpr char kLetters[] =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::string name = ".zarvex-";
-    for (int i = 0; i < 6; ++i)
-        name += kLetters[random() % (sizeof kLetters - 1)];
-    return name;
-}
-
 }  // namespace
 
 std::string FrameFolder::FrameName(std::int64_t number)
@@ -153,19 +141,12 @@ bool FrameFolder::open(const std::string& folder, std::string& error)
         }
     }
 
-    constexpr int kTries = 100;
-    std::string name;
-    int made = -1;
-    for (int attempt = 0; attempt < kTries && made != 0; ++attempt) {
-        name = TemporaryName();
-        made = mkdirat(parentFd, name.c_str(), 0777);
-        if (made != 0 && errno != EEXIST)
-            break;
-    }
-    const int fd = made == 0 ? openat(parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+    const std::string name =
+        MakeTemporary([&](const char* tried) { return mkdirat(parentFd, tried, 0777) == 0; });
+    const int fd = name.empty() ? -1 : openat(parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         error = "cannot write in the folder " + Quoted(parent) + ": " + std::strerror(errno);
-        if (made == 0)
+        if (!name.empty())
             unlinkat(parentFd, name.c_str(), AT_REMOVEDIR);
         close(parentFd);
         return false;
@@ -256,15 +237,13 @@ bool FrameFolder::commit(std::string& error)
     }
     if (e != 0)
         return failed("could not put the frames in place as " + shown + ": " + std::strerror(e));
-    close(m_fd);
-    m_fd = -1;
+    CloseDescriptor(m_fd);
     m_frames.clear();
     if (m_replaces)
         RemoveSequence(m_parentFd, m_temporary);
     m_temporary.clear();
     fsync(m_parentFd);
-    close(m_parentFd);
-    m_parentFd = -1;
+    CloseDescriptor(m_parentFd);
     return true;
 }
 
@@ -275,15 +254,13 @@ void FrameFolder::discard()
     if (m_fd >= 0) {
         for (const std::string& name : m_frames)
             unlinkat(m_fd, name.c_str(), 0);
-        close(m_fd);
-        m_fd = -1;
+        CloseDescriptor(m_fd);
     }
     m_frames.clear();
     if (m_parentFd >= 0) {
         if (!m_temporary.empty())
             unlinkat(m_parentFd, m_temporary.c_str(), AT_REMOVEDIR);
-        close(m_parentFd);
-        m_parentFd = -1;
+        CloseDescriptor(m_parentFd);
     }
     m_temporary.clear();
 }

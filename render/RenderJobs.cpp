@@ -30,6 +30,12 @@ int DrawFailed(const FrameSource& source)
     return Interrupted() ? kExitFailed : Failed(source.problem());
 }
 
+// What every job draws from: the options' picture size, swarm and turning.
+FrameSource SourceFor(const RenderOptions& options)
+{
+    return FrameSource(options.size.width, options.size.height, options, options.rotate);
+}
+
 // Draws the run's frames in turn, with the progress line, and hands each to `take` with its
 // number from 0; `take` returns false to stop early. False when a frame could not be drawn or
 // the user interrupted the run.
@@ -56,7 +62,7 @@ int RenderStill(const RenderOptions& options)
     OutputFile output;
     if (!output.open(options.output, error))
         return Failed(error);
-    FrameSource source(options.size.width, options.size.height, options, options.rotate);
+    FrameSource source = SourceFor(options);
     // A late moment takes the swarm's Steps up to it, hours for the last iterations: the
     // progress line counts them as a film counts its frames.
     const std::int64_t iterations = options.atTick / kTicksPerIteration;
@@ -80,7 +86,7 @@ int RenderFrames(const RenderOptions& options)
     FrameFolder folder;
     if (!folder.open(options.output, error))
         return Failed(error);
-    FrameSource source(options.size.width, options.size.height, options, options.rotate);
+    FrameSource source = SourceFor(options);
     Progress progress(options.frameCount(), !options.quiet);
     const bool drawn = DrawEachFrame(options, source, progress, [&](std::int64_t i) {
         std::string png;
@@ -115,7 +121,7 @@ int RenderFilm(const RenderOptions& options, const JobHooks& hooks)
     FilmEncoder encoder({options.kind, options.size.width, options.size.height, options.fps});
     if (!encoder.start(output.temporaryPath(), error))
         return failed(error);
-    FrameSource source(options.size.width, options.size.height, options, options.rotate);
+    FrameSource source = SourceFor(options);
     Progress progress(options.frameCount(), !options.quiet && !hooks.progress);
     // A frame is refused when ffmpeg has stopped: finish then says why.
     const bool drawn = DrawEachFrame(options, source, progress, [&](std::int64_t i) {

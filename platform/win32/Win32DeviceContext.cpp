@@ -21,67 +21,50 @@ public:
 
 namespace {
 
+// Hands `field` each of our descriptor's fields with the system's counterpart, the one place
+// the two layouts are matched; either side may be const, as the copy goes one way.
+template <typename Ours, typename Native, typename Field>
+void MatchFields(Ours& ours, Native& native, Field field)
+{
+    field(ours.size, native.nSize);
+    field(ours.version, native.nVersion);
+    field(ours.flags, native.dwFlags);
+    field(ours.pixelType, native.iPixelType);
+    field(ours.colorBits, native.cColorBits);
+    field(ours.redBits, native.cRedBits);
+    field(ours.redShift, native.cRedShift);
+    field(ours.greenBits, native.cGreenBits);
+    field(ours.greenShift, native.cGreenShift);
+    field(ours.blueBits, native.cBlueBits);
+    field(ours.blueShift, native.cBlueShift);
+    field(ours.alphaBits, native.cAlphaBits);
+    field(ours.alphaShift, native.cAlphaShift);
+    field(ours.accumBits, native.cAccumBits);
+    field(ours.accumRedBits, native.cAccumRedBits);
+    field(ours.accumGreenBits, native.cAccumGreenBits);
+    field(ours.accumBlueBits, native.cAccumBlueBits);
+    field(ours.accumAlphaBits, native.cAccumAlphaBits);
+    field(ours.depthBits, native.cDepthBits);
+    field(ours.stencilBits, native.cStencilBits);
+    field(ours.auxBuffers, native.cAuxBuffers);
+    field(ours.layerType, native.iLayerType);
+    field(ours.reserved, native.bReserved);
+    field(ours.layerMask, native.dwLayerMask);
+    field(ours.visibleMask, native.dwVisibleMask);
+    field(ours.damageMask, native.dwDamageMask);
+}
+
 PIXELFORMATDESCRIPTOR ToNative(const PixelFormatDescriptor& p)
 {
     PIXELFORMATDESCRIPTOR n{};
-    n.nSize = p.size;
-    n.nVersion = p.version;
-    n.dwFlags = p.flags;
-    n.iPixelType = p.pixelType;
-    n.cColorBits = p.colorBits;
-    n.cRedBits = p.redBits;
-    n.cRedShift = p.redShift;
-    n.cGreenBits = p.greenBits;
-    n.cGreenShift = p.greenShift;
-    n.cBlueBits = p.blueBits;
-    n.cBlueShift = p.blueShift;
-    n.cAlphaBits = p.alphaBits;
-    n.cAlphaShift = p.alphaShift;
-    n.cAccumBits = p.accumBits;
-    n.cAccumRedBits = p.accumRedBits;
-    n.cAccumGreenBits = p.accumGreenBits;
-    n.cAccumBlueBits = p.accumBlueBits;
-    n.cAccumAlphaBits = p.accumAlphaBits;
-    n.cDepthBits = p.depthBits;
-    n.cStencilBits = p.stencilBits;
-    n.cAuxBuffers = p.auxBuffers;
-    n.iLayerType = p.layerType;
-    n.bReserved = p.reserved;
-    n.dwLayerMask = p.layerMask;
-    n.dwVisibleMask = p.visibleMask;
-    n.dwDamageMask = p.damageMask;
+    MatchFields(p, n, [](const auto& ours, auto& native) { native = ours; });
     return n;
 }
 
 PixelFormatDescriptor FromNative(const PIXELFORMATDESCRIPTOR& n)
 {
     PixelFormatDescriptor p;
-    p.size = n.nSize;
-    p.version = n.nVersion;
-    p.flags = n.dwFlags;
-    p.pixelType = n.iPixelType;
-    p.colorBits = n.cColorBits;
-    p.redBits = n.cRedBits;
-    p.redShift = n.cRedShift;
-    p.greenBits = n.cGreenBits;
-    p.greenShift = n.cGreenShift;
-    p.blueBits = n.cBlueBits;
-    p.blueShift = n.cBlueShift;
-    p.alphaBits = n.cAlphaBits;
-    p.alphaShift = n.cAlphaShift;
-    p.accumBits = n.cAccumBits;
-    p.accumRedBits = n.cAccumRedBits;
-    p.accumGreenBits = n.cAccumGreenBits;
-    p.accumBlueBits = n.cAccumBlueBits;
-    p.accumAlphaBits = n.cAccumAlphaBits;
-    p.depthBits = n.cDepthBits;
-    p.stencilBits = n.cStencilBits;
-    p.auxBuffers = n.cAuxBuffers;
-    p.layerType = n.iLayerType;
-    p.reserved = n.bReserved;
-    p.layerMask = n.dwLayerMask;
-    p.visibleMask = n.dwVisibleMask;
-    p.damageMask = n.dwDamageMask;
+    MatchFields(p, n, [](auto& ours, const auto& native) { ours = native; });
     return p;
 }
 

@@ -31,6 +31,37 @@ std::string FolderShown(const std::string& folder) { return folder.empty() ? "."
 
 }  // namespace
 
+void CloseDescriptor(int& fd)
+{
+    if (fd >= 0)
+        close(fd);
+    fd = -1;
+}
+
+std::string TemporaryName()
+{
+    static std::mt19937_64 random{std::random_device{}()};
+    static constexpr char kLetters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string name = ".zarvex-";
+    for (int i = 0; i < 6; ++i)
+        name += kLetters[random() % (sizeof kLetters - 1)];
+    return name;
+}
+
+std::string MakeTemporary(const std::function<bool(const char* name)>& make)
+{
+    constexpr int kTries = 100;
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        std::string name = TemporaryName();
+        if (make(name.c_str()))
+            return name;
+        if (errno != EEXIST)
+            break;
+    }
+    return "";
+}
+
 std::string FileKind(mode_t mode)
 {
     switch (mode & S_IFMT) {
@@ -132,20 +163,11 @@ bool OutputFile::open(const std::string& target, std::string& error)
     if (folder < 0)
         return false;
 
-    static std::mt19937_64 random{std::random_device{}()};
-    static constexpr char kLetters[] =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    constexpr int kTries = 100;
     int fd = -1;
-    std::string name;
-    for (int attempt = 0; attempt < kTries && fd < 0; ++attempt) {
-        name = ".zarvex-";
-        for (int i = 0; i < 6; ++i)
-            name += kLetters[random() % (sizeof kLetters - 1)];
-        fd = openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
+    const std::string name = MakeTemporary([&](const char* tried) {
+        fd = openat(folder, tried, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        return fd >= 0;
+    });
     if (fd < 0) {
         error = Reason("cannot write in the folder", FolderShown(resolved.folder), errno);
         close(folder);
@@ -244,23 +266,16 @@ bool OutputFile::commit(std::string& error, bool syncToDisk)
     // The new name is on the disk only once the folder is.
     if (syncToDisk)
         fsync(m_folderFd);
-    close(m_folderFd);
-    m_folderFd = -1;
+    CloseDescriptor(m_folderFd);
     return true;
 }
 
 void OutputFile::discard()
 {
-    if (m_fd >= 0) {
-        close(m_fd);
-        m_fd = -1;
-    }
+    CloseDescriptor(m_fd);
     if (!m_temporary.empty()) {
         unlinkat(m_folderFd, m_temporary.c_str(), 0);
         m_temporary.clear();
     }
-    if (m_folderFd >= 0) {
-        close(m_folderFd);
-        m_folderFd = -1;
-    }
+    CloseDescriptor(m_folderFd);
 }

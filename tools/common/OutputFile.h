@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 // What a path to write names, once its symbolic links are followed to the end: the path
@@ -25,6 +26,18 @@ bool ResolveOutputPath(const std::string& target, ResolvedOutput& resolved, std:
 // Writes all `size` bytes to `fd`, again after an interrupted call: 0, or the reason (errno;
 // ENOSPC for a write that takes nothing, as a full disk does).
 int WriteAll(int fd, const void* data, std::size_t size);
+
+// Closes `fd` if it is open and marks it closed, so that no later close can reach a
+// descriptor the number has been given to since.
+void CloseDescriptor(int& fd);
+
+// A fresh hidden name of fixed length for a temporary: ".zarvex-" and six random letters.
+std::string TemporaryName();
+
+// Makes a temporary through `make`, which is given a TemporaryName and returns whether it made
+// something of that name; another name is tried while the one given is taken (EEXIST). The
+// name made, or "" with errno telling why.
+std::string MakeTemporary(const std::function<bool(const char* name)>& make);
 
 // What a file's type is, in words: "a folder", "a FIFO", "a character device", ...
 std::string FileKind(mode_t mode);
