@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <string>
 
@@ -21,6 +22,21 @@ inline constexpr int IDNO = 7;
 // goes to standard error and the answer is IDOK, or IDNO to a Yes/No question.
 int ShowMessageBox(const std::string& text, MessageIcon icon = MessageIcon::None,
                    MessageButtons buttons = MessageButtons::Ok);
+
+// Runs one of a view's handlers the way a message loop runs a message handler: an exception
+// that escapes it must not unwind through the window system's frames, so its message is shown
+// in an error box instead.
+template <class Handler>
+void ReportingErrors(Handler&& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        ShowMessageBox(e.what(), MessageIcon::Error);
+    } catch (...) {
+        ShowMessageBox("An unexpected error occurred.", MessageIcon::Error);
+    }
+}
 
 using MessageBoxSink =
     std::function<int(const std::string& text, MessageIcon icon, MessageButtons buttons)>;

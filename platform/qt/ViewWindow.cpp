@@ -52,7 +52,7 @@ ViewWindow::ViewWindow(View& view)
       m_surface(std::make_shared<WindowSurface>(*this)),
       m_timers(*this, [this](unsigned id) {
           if (m_view)
-              deliver([&] { m_view->OnTimer(id); });
+              ReportingErrors([&] { m_view->OnTimer(id); });
       })
 {
     setSurfaceType(QSurface::OpenGLSurface);
@@ -72,14 +72,14 @@ bool ViewWindow::createView(const CreateStruct& cs)
 
     // A handler that throws abandons the window, as -1 would.
     int created = -1;
-    deliver([&] { created = view.OnCreate(cs); });
+    ReportingErrors([&] { created = view.OnCreate(cs); });
     if (created == -1 || m_view != &view) {
         destroyView();
         return false;
     }
     // The size the window was made with, zero included, reaches the view once it exists.
     m_sizeReported = true;
-    deliver([&] { view.OnSize(SIZE_RESTORED, m_clientWidth, m_clientHeight); });
+    ReportingErrors([&] { view.OnSize(SIZE_RESTORED, m_clientWidth, m_clientHeight); });
     return m_view == &view;
 }
 
@@ -90,7 +90,7 @@ void ViewWindow::destroyView()
     View* view = std::exchange(m_view, nullptr);
     if (!view)
         return;
-    deliver([&] { view->OnDestroy(); });
+    ReportingErrors([&] { view->OnDestroy(); });
     m_timers.killAll();
     view->DetachWindow();
     m_surface->releaseSurface();
@@ -107,7 +107,7 @@ void ViewWindow::setClientSize(int width, int height)
     if (!m_view)
         return;
     m_sizeReported = true;
-    deliver([&] { m_view->OnSize(SIZE_RESTORED, width, height); });
+    ReportingErrors([&] { m_view->OnSize(SIZE_RESTORED, width, height); });
 }
 
 std::unique_ptr<DeviceContext> ViewWindow::getDC() { return MakeDeviceContext(m_surface); }
@@ -192,9 +192,9 @@ void ViewWindow::paint()
     const bool erase = std::exchange(m_erasePending, false);
     const QPointer<ViewWindow> alive(this);
     if (erase)
-        deliver([&] { m_view->OnEraseBkgnd(); });
+        ReportingErrors([&] { m_view->OnEraseBkgnd(); });
     if (alive && m_view)
-        deliver([&] { m_view->OnDraw(); });
+        ReportingErrors([&] { m_view->OnDraw(); });
     if (!alive)
         return;
     m_painting = false;
@@ -207,21 +207,9 @@ void ViewWindow::offerCursor(unsigned message)
     if (!m_view)
         return;
     bool set = false;
-    deliver([&] { set = m_view->OnSetCursor(kHitClient, message); });
+    ReportingErrors([&] { set = m_view->OnSetCursor(kHitClient, message); });
     if (!set)
         QWindow::setCursor(QCursor(Qt::ArrowCursor));
-}
-
-template <class Handler>
-void ViewWindow::deliver(Handler&& handler)
-{
-    try {
-        handler();
-    } catch (const std::exception& e) {
-        ShowMessageBox(e.what(), MessageIcon::Error);
-    } catch (...) {
-        ShowMessageBox("An unexpected error occurred.", MessageIcon::Error);
-    }
 }
 
 }  // namespace platform::qt

@@ -54,11 +54,6 @@ protected:
 private:
     void paint();
     void offerCursor(unsigned message);
-    // Runs one of the view's handlers the way a message loop runs a message handler: an
-    // exception that escapes it is reported, never let loose in Qt's event dispatch.
-    template <class Handler>
-    void deliver(Handler&& handler);
-
     View* m_pending;            // the view until createView attaches it
     View* m_view = nullptr;     // while attached
     std::shared_ptr<WindowSurface> m_surface;

@@ -13,44 +13,30 @@ namespace platform::win32 {
 
 // The window procedure's way into Win32Window's private parts.
 struct WindowMessages {
-    // Runs one of the view's handlers as a message loop runs a handler: an exception must
-    // not unwind through the window system's frames, so it is reported instead.
-    template <class Handler>
-    static void deliver(Handler&& handler)
-    {
-        try {
-            handler();
-        } catch (const std::exception& e) {
-            ShowMessageBox(e.what(), MessageIcon::Error);
-        } catch (...) {
-            ShowMessageBox("An unexpected error occurred.", MessageIcon::Error);
-        }
-    }
-
     static LRESULT handle(Win32Window& w, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     {
         View& view = w.m_view;
         switch (message) {
         case WM_CREATE: {
             int result = -1;
-            deliver([&] { result = view.OnCreate(w.m_request); });
+            ReportingErrors([&] { result = view.OnCreate(w.m_request); });
             return result == -1 ? -1 : 0;
         }
         case WM_DESTROY:
             if (w.m_attached) {
-                deliver([&] { view.OnDestroy(); });
+                ReportingErrors([&] { view.OnDestroy(); });
                 w.m_attached = false;
                 view.DetachWindow();
             }
             return 0;
         case WM_SIZE:
-            deliver([&] {
+            ReportingErrors([&] {
                 view.OnSize(static_cast<unsigned>(wParam), LOWORD(lParam), HIWORD(lParam));
             });
             return 0;
         case WM_ERASEBKGND: {
             bool erased = false;
-            deliver([&] { erased = view.OnEraseBkgnd(); });
+            ReportingErrors([&] { erased = view.OnEraseBkgnd(); });
             if (erased)
                 return 1;
             break;
@@ -61,7 +47,7 @@ struct WindowMessages {
             PAINTSTRUCT ps;
             BeginPaint(hwnd, &ps);
             ++w.m_paintCount;
-            deliver([&] { view.OnDraw(); });
+            ReportingErrors([&] { view.OnDraw(); });
             EndPaint(hwnd, &ps);
             return 0;
         }
@@ -71,13 +57,13 @@ struct WindowMessages {
             if (w.m_topLevel && hitTest != HTCLIENT)
                 break;
             bool set = false;
-            deliver([&] { set = view.OnSetCursor(hitTest, HIWORD(lParam)); });
+            ReportingErrors([&] { set = view.OnSetCursor(hitTest, HIWORD(lParam)); });
             if (set)
                 return TRUE;
             break;
         }
         case WM_TIMER:
-            deliver([&] { view.OnTimer(static_cast<unsigned>(wParam)); });
+            ReportingErrors([&] { view.OnTimer(static_cast<unsigned>(wParam)); });
             return 0;
         default:
             break;
