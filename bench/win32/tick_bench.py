@@ -9,8 +9,10 @@ under the build folder, made the first time. Both print a line for each frame th
 this script timestamps the lines as they come: the first frame's time is counted from the
 moment the process is spawned, and ticks a second are the frames after the first over the
 next SECONDS seconds. zarvex.exe prints its frames when ZARVEX_REPORT_FRAME_DIGESTS is set,
-which also reads each frame back: the bare window runs twice, without and with the same
-read-back, so that the cost of the measuring shows apart from the program's own. The
+which also reads each frame back: the bare window runs without and with the same read-back,
+so that the cost of the measuring shows apart from the program's own, and once more made
+tiny and sized after its GL set-up, as a frame lays out its view (under Wine's GL that
+alone makes every frame dearer). The
 clock's own rate is 20 ticks a second. Needs scripts/bootstrap --windows (Wine, Xvfb).
 """
 
@@ -110,6 +112,12 @@ def main():
                             args.seconds, env))
         rows.append(measure("bare window + read-back", ["wine", bare, "--size", size,
                                                         "--seconds", seconds, "--read-back"],
+                            args.seconds, env))
+        # Made tiny and sized after its GL set-up, as a frame's view is laid out: under Wine
+        # that alone costs the window a share of its ticks.
+        rows.append(measure("bare, read-back, laid out", ["wine", bare, "--size", size,
+                                                          "--seconds", seconds, "--read-back",
+                                                          "--laid-out"],
                             args.seconds, env))
     finally:
         subprocess.run(["wineserver", "-k"], env=env, timeout=60, check=False)

@@ -3,16 +3,17 @@
 // timer, as the program's view does, and nothing else.
 //
 //   tick_bench_bare [--seconds N] [--size WxH] [--read-back] [--child] [--release-context]
-//                   [--redraw]
+//                   [--redraw] [--laid-out]
 //
 // Prints "frame N WxH" (and the digest with --read-back) on standard output after each frame is presented (the driver,
 // tick_bench.py, timestamps those lines as it does zarvex.exe's), and at the end a summary
 // timed from inside: from the process's creation to the first frame, and ticks a second
 // from the first frame on. --read-back also reads each frame back and digests it, as
 // zarvex.exe does when ZARVEX_REPORT_FRAME_DIGESTS is set, so that the two do the same work.
-// The other three switches take on, one by one, how the program's view draws: in a child
-// window, with its context made current for each frame and released after it, and painted by
-// an immediate redraw; a profile can then tell their cost apart from the program's own.
+// The other switches take on, one by one, how the program's view draws: in a child window,
+// with its context made current for each frame and released after it, painted by an
+// immediate redraw, and made tiny and sized only after its GL set-up, as a frame lays out
+// the view it has made; a profile can then tell their cost apart from the program's own.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -29,7 +30,7 @@ constexpr UINT_PTR kTickTimer = 1;
 constexpr UINT kTickMilliseconds = 50;  // the program's clock: 20 ticks a second
 constexpr const char* kUsage =
     "usage: tick_bench_bare [--seconds N] [--size WxH] [--read-back] [--child] [--release-context]\n"
-    "                       [--redraw]\n";
+    "                       [--redraw] [--laid-out]\n";
 
 struct Options {
     int seconds = 20;
@@ -38,6 +39,7 @@ struct Options {
     bool child = false;           // GL in a child window of a plain top-level window
     bool releaseContext = false;  // the context made current for each frame and released after
     bool redraw = false;  // each tick redraws the window at once, the frame drawn in WM_PAINT
+    bool laidOut = false;  // made 1x1, given its size once the context and lists exist
 };
 
 bool Parse(int argc, char** argv, Options& options)
@@ -53,6 +55,8 @@ bool Parse(int argc, char** argv, Options& options)
             options.releaseContext = true;
         } else if (std::strcmp(arg, "--redraw") == 0) {
             options.redraw = true;
+        } else if (std::strcmp(arg, "--laid-out") == 0) {
+            options.laidOut = true;
         } else if (std::strcmp(arg, "--seconds") == 0 && i + 1 < argc) {
             const long seconds = std::strtol(argv[++i], &end, 10);
             if (end == argv[i] || *end != '\0' || seconds < 1 || seconds > 3600)
@@ -213,7 +217,8 @@ int main(int argc, char** argv)
     const HWND hwnd = CreateWindowExA(0, windowClass.lpszClassName, "Zarvex - bare GL window",
                                       (parent ? WS_CHILD : WS_POPUP) | WS_CLIPCHILDREN |
                                           WS_CLIPSIBLINGS,
-                                      0, 0, bench.options.width, bench.options.height, parent,
+                                      0, 0, bench.options.laidOut ? 1 : bench.options.width,
+                                      bench.options.laidOut ? 1 : bench.options.height, parent,
                                       nullptr, instance, nullptr);
     if (!hwnd) {
         std::fputs("tick_bench_bare: CreateWindow failed\n", stderr);
@@ -244,6 +249,9 @@ int main(int argc, char** argv)
         while (glGetError() != GL_NO_ERROR) {
         }
     }
+    if (bench.options.laidOut)
+        SetWindowPos(hwnd, nullptr, 0, 0, bench.options.width, bench.options.height,
+                     SWP_NOZORDER | SWP_NOMOVE);
     bench.scene.Resize(bench.options.width, bench.options.height);
     ShowWindow(hwnd, SW_SHOWNORMAL);
     // The first frame at once, as a view paints when first shown; then one a tick.
