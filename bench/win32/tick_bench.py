@@ -33,9 +33,21 @@ def quiet(cmd, timeout, env):
                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode
 
 
+def page_faults(pid):
+    """The process's minor page faults so far (Linux counts them for the Wine process)."""
+    try:
+        with open("/proc/%d/stat" % pid) as stat:
+            return int(stat.read().rsplit(")", 1)[1].split()[7])
+    except (OSError, IndexError, ValueError):
+        return None
+
+
 def measure(name, cmd, seconds, env):
-    """Runs cmd until SECONDS after its first frame; returns (name, size, first s, ticks/s)."""
+    """Runs cmd until SECONDS after its first frame; returns (name, size, first s, ticks/s,
+    page faults a frame over the same time). The faults are what the timing cannot be on a
+    shared machine: steady, one run like the next."""
     stamps = []
+    faults = []
     spawned = time.monotonic()
     process = subprocess.Popen(cmd, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                stderr=subprocess.DEVNULL, env=env, encoding="latin-1")
@@ -44,6 +56,7 @@ def measure(name, cmd, seconds, env):
         for line in process.stdout:
             if line.startswith("frame "):
                 stamps.append((time.monotonic() - spawned, line.split()[2]))
+                faults.append(page_faults(process.pid))
     reader = threading.Thread(target=read, daemon=True)
     reader.start()
     try:
@@ -51,7 +64,7 @@ def measure(name, cmd, seconds, env):
         while not stamps and time.monotonic() < deadline and process.poll() is None:
             time.sleep(0.05)
         if not stamps:
-            return name, "-", None, None
+            return name, "-", None, None, None
         first = stamps[0][0]
         end = spawned + first + seconds
         while time.monotonic() < end + 0.2 and process.poll() is None:
@@ -64,7 +77,12 @@ def measure(name, cmd, seconds, env):
     window = [t for t, _ in stamps if t <= first + seconds]
     span = window[-1] - first
     rate = (len(window) - 1) / span if span > 0 else 0.0
-    return name, stamps[0][1], first, rate
+    # From the second frame on: the first pays for loading and setting up.
+    counted = faults[1:len(window)]
+    per_frame = None
+    if len(counted) > 1 and None not in (counted[0], counted[-1]):
+        per_frame = (counted[-1] - counted[0]) / (len(counted) - 1)
+    return name, stamps[0][1], first, rate, per_frame
 
 
 def main():
@@ -124,14 +142,16 @@ def main():
 
     print("\nUnder Wine, %d s each after the first frame; the clock's own rate is 20 ticks/s."
           % args.seconds)
-    print("%-30s %-10s %16s %12s" % ("program", "view", "first frame (s)", "ticks/s"))
+    print("%-30s %-10s %16s %12s %18s" % ("program", "view", "first frame (s)", "ticks/s",
+                                          "page faults/frame"))
     failed = False
-    for name, size, first, rate in rows:
+    for name, size, first, rate, per_frame in rows:
         if first is None:
             failed = True
-            print("%-30s %-10s %16s %12s" % (name, size, "no frame", "-"))
+            print("%-30s %-10s %16s %12s %18s" % (name, size, "no frame", "-", "-"))
         else:
-            print("%-30s %-10s %16.2f %12.2f" % (name, size, first, rate))
+            print("%-30s %-10s %16.2f %12.2f %18s" % (
+                name, size, first, rate, "-" if per_frame is None else "%.0f" % per_frame))
     return 1 if failed else 0
 
 

@@ -145,8 +145,15 @@ GLContext* Win32DeviceContext::createContext()
 
 bool Win32DeviceContext::makeCurrent(GLContext* context)
 {
-    if (!context)
+    if (!context) {
+        // A hidden window's context is let go of after a present of its buffers, which shows
+        // nothing. Wine's GL needs it: a window sized after its context was set up and never
+        // presented while hidden (a frame lays out its view before it first shows) makes each
+        // later frame reallocate about 4 MB, a fifth of the animation's time under Wine.
+        if (m_hwnd && m_hdc && wglGetCurrentDC() == m_hdc && !IsWindowVisible(m_hwnd))
+            SwapBuffers(m_hdc);
         return wglMakeCurrent(nullptr, nullptr);
+    }
     return wglMakeCurrent(m_hdc, static_cast<Context*>(context)->handle);
 }
 
