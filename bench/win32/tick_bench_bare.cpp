@@ -266,7 +266,9 @@ int main(int argc, char** argv)
         if (MsgWaitForMultipleObjects(0, nullptr, FALSE, left, QS_ALLINPUT) == WAIT_TIMEOUT)
             continue;
         bool quit = false;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        // The deadline is checked between messages too: a frame that takes longer than a tick
+        // always leaves the next WM_TIMER waiting, and the queue would never run dry.
+        while (Now() < deadline && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
             if (message.message == WM_QUIT) {
                 quit = true;
                 break;
