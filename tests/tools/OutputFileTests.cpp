@@ -68,6 +68,15 @@ protected:
     fs::path m_folder;
 };
 
+// How many descriptors the process has open now.
+std::size_t OpenDescriptors()
+{
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd"))
+        ++count;
+    return count;
+}
+
 TEST_F(OutputFileTest, RefusesWhatIsNoRegularFileAndLeavesItAsItWas)
 {
     ASSERT_EQ(mkfifo(In("fifo.png").c_str(), 0644), 0);
@@ -220,3 +229,41 @@ TEST_F(OutputFileTest, AMovedFolderKeepsNothingBehind)
 }
 
 }  // namespace
+
+TEST_F(OutputFileTest, EveryDescriptorItOpensIsClosedHoweverItEnds)
+{
+    // A tool that writes many files (a frame sequence, a film's frames) runs out of
+    // descriptors if any end leaks one: the file's or its folder's.
+    Write(In("old.png"), "old");
+    const std::size_t before = OpenDescriptors();
+    std::string error;
+    const std::string bytes = "new";
+    struct End {
+        const char* name;
+        void (*run)(OutputFile&, const std::string&, std::string&);
+    };
+    const End ends[] = {
+        {"committed", [](OutputFile& f, const std::string& b, std::string& e) {
+             EXPECT_TRUE(f.write(b.data(), b.size(), e)) << e;
+             EXPECT_TRUE(f.commit(e)) << e;
+         }},
+        {"commit refused (nothing written)",
+         [](OutputFile& f, const std::string&, std::string& e) { EXPECT_FALSE(f.commit(e)); }},
+        {"discarded", [](OutputFile& f, const std::string&, std::string&) { f.discard(); }},
+        {"dropped", [](OutputFile&, const std::string&, std::string&) {}},
+    };
+    for (const End& end : ends) {
+        {
+            OutputFile file;
+            ASSERT_TRUE(file.open(In("old.png"), error)) << end.name << ": " << error;
+            end.run(file, bytes, error);
+            if (std::string(end.name) != "dropped") {
+                EXPECT_EQ(OpenDescriptors(), before) << end.name;
+            }
+        }
+        EXPECT_EQ(OpenDescriptors(), before) << end.name << ", once the object is gone";
+    }
+    EXPECT_TRUE(OutputFile::Check(In("old.png"), error)) << error;
+    EXPECT_EQ(OpenDescriptors(), before) << "after Check";
+    EXPECT_EQ(Names(), std::set<std::string>{"old.png"});
+}
