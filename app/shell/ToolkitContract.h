@@ -16,10 +16,10 @@
 // concept of the same name here, so that a missing or mistyped member fails the build there
 // with a message that names the contract.
 //
-// Besides the types below, the toolkit defines HostPlatformView (PlatformView.h) and the
-// file functions Document.h declares
-// (WritableFileSize, AbsolutePath, FileTitle, DisplayName) and the members it declares of
-// Document (OnOpenDocument, OnSaveDocument) and Archive; a missing one fails the link.
+// Besides the types below, the toolkit defines HostPlatformView (PlatformView.h), the file
+// functions Document.h declares (WritableFileSize, AbsolutePath, FileTitle, DisplayName) and
+// the members it declares of Document (OnOpenDocument, OnSaveDocument) and Archive; a missing
+// one fails the link.
 namespace shell::contract {
 
 // ShellText.h: Text (names, titles, paths), TextList, kSwitchStarts and the conversions.
