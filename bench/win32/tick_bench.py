@@ -11,9 +11,9 @@ moment the process is spawned, and ticks a second are the frames after the first
 next SECONDS seconds. zarvex.exe prints its frames when ZARVEX_REPORT_FRAME_DIGESTS is set,
 which also reads each frame back: the bare window runs without and with the same read-back,
 so that the cost of the measuring shows apart from the program's own, and once more made
-tiny and sized after its GL set-up, as a frame lays out its view (under Wine's GL that
-alone makes every frame dearer). The
-clock's own rate is 20 ticks a second. Needs scripts/bootstrap --windows (Wine, Xvfb).
+tiny and sized after its GL set-up, as a frame lays out its view (under Wine's GL that alone
+makes every frame dearer). The clock's own rate is 20 ticks a second. Needs
+scripts/bootstrap --windows (Wine, Xvfb).
 """
 
 import argparse
