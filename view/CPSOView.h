@@ -51,7 +51,7 @@ protected:
     void RenderGL() override;
     void SelectVideoMode(int& colourMode, int& depthMode, int& doubleBuffer) override;
 
-    // Each records one display list with the cube's edge as it is now.
+    // Each records one display list, sized for the cube the camera frames (ViewCube).
     void CreateTargetList();
     void CreateParticleList();
     void CreateBoxList();

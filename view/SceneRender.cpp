@@ -2,12 +2,17 @@
 
 #include <GL/gl.h>
 
+#include <array>
+
 #include "view/CPSOView.h"
 #include "view/Labels.h"
+#include "view/ViewCube.h"
 
 void CPSOView::RenderGL()
 {
-    const GLfloat e = m_swarm.m_spaceSize;
+    // Everything is drawn in the view's cube; the swarm's coordinates are mapped into it.
+    const GLfloat e = ViewCube::kEdge;
+    const ViewCube toView(m_swarm.m_spaceSize);
 
     // One degree per drawn frame, not per tick; 360 itself is never drawn.
     if (m_rotate)
@@ -27,7 +32,7 @@ void CPSOView::RenderGL()
     for (const FloatVector& target : m_swarm.m_targets) {
         if (target.size() < 4)  // three coordinates and the weight, or nothing to draw
             continue;
-        const GLfloat x = target[0], y = target[1], z = target[2];
+        const auto [x, y, z] = toView(target);
         const GLfloat w = target.back();
 
         glPushMatrix();
@@ -47,10 +52,10 @@ void CPSOView::RenderGL()
 
     const GLfloat t = m_interp;
     for (const Particle& particle : m_swarm.m_particles) {
-        const FloatVector& p = particle.position;
-        const FloatVector& q = particle.previousPosition;
-        if (p.size() < 3 || q.size() < 3)
+        if (particle.position.size() < 3 || particle.previousPosition.size() < 3)
             continue;
+        const std::array<GLfloat, 3> p = toView(particle.position);
+        const std::array<GLfloat, 3> q = toView(particle.previousPosition);
         glPushMatrix();
         glTranslatef(p[0] * t + q[0] * (1.0f - t),
                      p[1] * t + q[1] * (1.0f - t),

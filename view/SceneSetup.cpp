@@ -5,6 +5,7 @@
 #include <GL/glu.h>
 
 #include "view/CPSOView.h"
+#include "view/ViewCube.h"
 
 namespace {
 
@@ -73,21 +74,22 @@ void CPSOView::SetupGL()
     CreateBoxList();
 }
 
+// The lists are made for the view's cube: RenderGL maps the swarm's coordinates into it.
 void CPSOView::CreateTargetList()
 {
-    const double edge = m_swarm.m_spaceSize;
+    const double edge = ViewCube::kEdge;
     m_targetList = RecordSphere(edge * 0.02, [] { glColor4f(1.0f, 0.0f, 0.0f, 0.5f); });
 }
 
 void CPSOView::CreateParticleList()
 {
-    const double edge = m_swarm.m_spaceSize;
+    const double edge = ViewCube::kEdge;
     m_particleList = RecordSphere(edge * 0.005, [] { glColor3f(0.5f, 0.5f, 1.0f); });
 }
 
 void CPSOView::CreateBoxList()
 {
-    const GLfloat e = m_swarm.m_spaceSize;
+    const GLfloat e = ViewCube::kEdge;
     m_boxList = glGenLists(1);
     if (m_boxList == 0)
         return;

@@ -22,6 +22,7 @@ using platform::headless::Pixel;
 // The swarm view, with its state open to the test and its frames counted.
 class ViewProbe : public CPSOView {
 public:
+    using CPSOView::CPSOView;
     using CPSOView::m_angle;
     using CPSOView::m_interp;
     using CPSOView::m_rotate;
