@@ -59,6 +59,10 @@ class WorkerProcess(ProcessInterface):
 def local_cluster(workers):
     """A cluster of `workers` single-threaded worker processes on the loopback, with no
     dashboard, quiet unless something goes wrong."""
+    # Without a dashboard the scheduler still serves its health checks over HTTP, on port 8787
+    # unless told: on any free port of the loopback instead, so that studies side by side do
+    # not contend for it.
     return LocalCluster(n_workers=workers, threads_per_worker=1, processes=True,
                         worker_class=WorkerProcess, host='127.0.0.1', dashboard_address=None,
+                        scheduler_kwargs={'dashboard_address': '127.0.0.1:0'},
                         silence_logs=logging.ERROR)

@@ -46,16 +46,19 @@ class Progress:
         self._bar, self._line = None, False
         if not shown:
             return
-        try:
-            from tqdm.auto import tqdm
-        except ImportError:
-            self._line = sys.stderr.isatty()
-            self._show()
-            return
-        # Without ipywidgets tqdm.auto falls back to its text bar, saying so; the text bar is fine.
+        # Without ipywidgets tqdm.auto falls back to its text bar, saying so as it is first
+        # imported; the text bar is fine.
         with warnings.catch_warnings():
             warnings.simplefilter('ignore')
-            self._bar = tqdm(total=total, unit='run', desc='sweep')
+            try:
+                from tqdm.auto import tqdm
+            except ImportError:
+                tqdm = None
+            if tqdm is not None:
+                self._bar = tqdm(total=total, unit='run', desc='sweep')
+        if tqdm is None:
+            self._line = sys.stderr.isatty()
+            self._show()
 
     def _show(self):
         if self._line:

@@ -70,8 +70,12 @@ class Sweep:
             shown = shown[np.isfinite(shown) & (shown > 0)]
             if shown.size:
                 low, high = min(low, shown.min()), max(high, shown.max())
+        # Either axis is logarithmic where it spans decades: a swarm settles in its first few
+        # steps of thousands, and costs may fall by orders of magnitude.
         if high >= 10 * low:
             ax.set_yscale('log')
+        if len(iterations) >= 100:
+            ax.set_xscale('log')
         ax.set_xlabel('iteration')
         ax.set_ylabel('best cost so far')
         ax.set_title('Median best cost over %d seeds a setting, quartiles shaded'

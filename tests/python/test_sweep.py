@@ -122,7 +122,8 @@ def scheduler(tmp_path_factory):
     address = 'tcp://127.0.0.1:%d' % free_port()
     try:
         processes.start(dask_program('scheduler') + ['--host', '127.0.0.1', '--port',
-                        address.rsplit(':', 1)[1], '--no-dashboard'], 'scheduler')
+                        address.rsplit(':', 1)[1], '--no-dashboard',
+                        '--dashboard-address', '127.0.0.1:0'], 'scheduler')
         workers = [processes.start(dask_program('worker') + [address, '--nthreads', '1',
                                    '--no-nanny', '--no-dashboard', '--host', '127.0.0.1'],
                                    'worker%d' % i) for i in range(2)]
@@ -137,7 +138,8 @@ def scheduler(tmp_path_factory):
 def local_study():
     """A study on a LocalCluster of two worker processes."""
     with LocalCluster(n_workers=2, threads_per_worker=1, processes=True, host='127.0.0.1',
-                      dashboard_address=None) as cluster, \
+                      dashboard_address=None,
+                      scheduler_kwargs={'dashboard_address': '127.0.0.1:0'}) as cluster, \
             Client(cluster, set_as_default=False) as client:
         study = zarvex.sweep(150, seeds=range(5), particles=[20, 90], space=[2.0, 3.5],
                              client=client, progress=False)
