@@ -5,6 +5,12 @@ default swarm (seeds 0 to 199). Prints the times, the speed-up, what the cluster
 close cost, and the share of the study's time that is not the runs themselves (the
 scheduler's, the transfers', the workers' idling), and checks that both give the same numbers.
 
+pyswarms, the usual Python library for this, is not packaged by Debian, so it is not here to
+time. In its place, and named as what it is, the last line times a plain numpy global-best
+PSO of the kind pyswarms' GlobalBestPSO is (its example coefficients c1=0.5, c2=0.3, w=0.9) on
+the same cost, the same targets and as many particles and iterations: what the same study
+costs written the usual way in numpy, in this process one run after another.
+
 Usage (from a release build):
   PYTHONPATH=build/release/python /usr/bin/python3 bench/sweep_bench.py [RUNS] [ITERATIONS]
 """
@@ -63,7 +69,43 @@ def main(runs, iterations):
     print('%-52s %8.2f s' % ('  the runs themselves, summed over the workers', working))
     print('%-52s %8.1f %%' % ("  not the runs (scheduler, transfers, waiting)",
                               100 * (1 - working / (workers * on_cluster))))
+    # Some thirty times slower: a tenth of the runs, scaled to all of them.
+    sample = max(1, runs // 10)
+    start = time.perf_counter()
+    for seed in range(sample):
+        swarm = zarvex.Swarm(seed=seed)
+        numpy_global_best_pso(swarm.targets, swarm.weights, swarm.particle_count, iterations,
+                              swarm.space, np.random.default_rng(seed))
+    numpy_pso = (time.perf_counter() - start) * runs / sample
+    print('%-52s %8.2f s  %5.2fx' % ('stand-in: numpy global-best PSO (%d runs, scaled)' % sample,
+                                     numpy_pso, one_by_one / numpy_pso))
     return 0
+
+
+def numpy_global_best_pso(targets, weights, particles, iterations, space, rng,
+                          c1=0.5, c2=0.3, w=0.9):
+    """A textbook global-best PSO in numpy on Zarvex's cost: (distance to the nearest target
+    + 1) / its weight squared. Returns the best cost found."""
+    import numpy as np
+
+    def cost(x):
+        distances = np.sqrt(((x[:, None, :] - targets[None, :, :]) ** 2).sum(axis=2))
+        nearest = distances.argmin(axis=1)
+        with np.errstate(divide='ignore'):
+            return (distances[np.arange(len(x)), nearest] + 1) / weights[nearest] ** 2
+
+    x = rng.uniform(0, space, (particles, 3)).astype(np.float32)
+    v = np.zeros_like(x)
+    best, best_cost = x.copy(), cost(x)
+    for _ in range(iterations):
+        guide = best[best_cost.argmin()]
+        r1, r2 = rng.random((2, particles, 3), dtype=np.float32)
+        v = w * v + c1 * r1 * (best - x) + c2 * r2 * (guide - x)
+        x = x + v
+        c = cost(x)
+        better = c < best_cost
+        best[better], best_cost[better] = x[better], c[better]
+    return best_cost.min()
 
 
 if __name__ == '__main__':
