@@ -255,6 +255,28 @@ def test_killing_a_worker_in_the_middle_of_a_study_changes_no_number(scheduler, 
     assert_same_as_runs(study, 1500, settings, range(12))
 
 
+def test_a_worker_that_cannot_import_zarvex_is_named_before_any_task(scheduler):
+    address, client, processes, _ = scheduler
+    env = {k: v for k, v in os.environ.items() if k != 'PYTHONPATH'}
+    if subprocess.run([PYTHON, '-c', 'import zarvex'], env=env, cwd='/',
+                      capture_output=True).returncode == 0:
+        pytest.skip('zarvex is installed where every python finds it')
+    bare = subprocess.Popen(dask_program('worker') + [address, '--nthreads', '1', '--no-nanny',
+                            '--no-dashboard', '--host', '127.0.0.1', '--name', 'bare'],
+                            env=env, cwd='/', stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL, start_new_session=True)
+    try:
+        client.wait_for_workers(3, timeout=120)
+        with pytest.raises(RuntimeError, match='cannot import zarvex: install python3-zarvex'):
+            zarvex.sweep(10, seeds=range(2), client=address, progress=False)
+    finally:
+        end_group(bare)
+    deadline = time.monotonic() + 60
+    while len(client.scheduler_info()['workers']) > 2:
+        assert time.monotonic() < deadline
+        time.sleep(0.1)
+
+
 CHILD_STUDY = """
 import zarvex
 zarvex.sweep(20000, seeds=range(200), particles=[200, 300], progress=False)
