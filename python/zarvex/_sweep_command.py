@@ -42,13 +42,18 @@ def _value_list(option, default):
 
 
 def parse_seeds(text):
-    """Seeds as FIRST:END (END not included) or single numbers, separated by commas."""
+    """Seeds as FIRST:END (END not included) or single numbers, separated by commas. One
+    span stays a range, so that a study too large is refused before its seeds are counted."""
+    items = text.split(',')
     seeds = []
-    for item in text.split(','):
+    for item in items:
         try:
             if ':' in item:
                 first, end = item.split(':')
-                seeds.extend(range(int(first), int(end)))
+                span = range(int(first), int(end))
+                if len(items) == 1:
+                    return span
+                seeds.extend(span)
             else:
                 seeds.append(int(item))
         except ValueError:
