@@ -69,16 +69,21 @@ def main(runs, iterations):
     print('%-52s %8.2f s' % ('  the runs themselves, summed over the workers', working))
     print('%-52s %8.1f %%' % ("  not the runs (scheduler, transfers, waiting)",
                               100 * (1 - working / (workers * on_cluster))))
-    # Some thirty times slower: a tenth of the runs, scaled to all of them.
+    # Much slower: a tenth of the runs, each beside the same run of the swarm's own, so that a
+    # machine whose load changes on the way changes both alike; scaled to all of them.
     sample = max(1, runs // 10)
-    start = time.perf_counter()
+    ours = theirs = 0.0
     for seed in range(sample):
+        start = time.perf_counter()
         swarm = zarvex.Swarm(seed=seed)
+        swarm.run(iterations)
+        ours += time.perf_counter() - start
+        start = time.perf_counter()
         numpy_global_best_pso(swarm.targets, swarm.weights, swarm.particle_count, iterations,
                               swarm.space, np.random.default_rng(seed))
-    numpy_pso = (time.perf_counter() - start) * runs / sample
+        theirs += time.perf_counter() - start
     print('%-52s %8.2f s  %5.2fx' % ('stand-in: numpy global-best PSO (%d runs, scaled)' % sample,
-                                     numpy_pso, one_by_one / numpy_pso))
+                                     one_by_one * theirs / ours, ours / theirs))
     return 0
 
 
