@@ -68,8 +68,9 @@ def sweep(iterations, *, seeds=range(10), client=None, progress=True, keep='all'
     With client=None the runs are done on a Dask LocalCluster of one worker process per core,
     started for the study and closed after; `client` may be a dask.distributed.Client or a
     scheduler's address ("tcp://host:8786"). Without Dask's distributed the runs are done in
-    this process. keep='final' keeps each run's final values only, not its best cost at every
-    iteration. Every number is the one Swarm(**setting, seed=seed).run(iterations) gives.
+    this process. progress=True shows a bar of the runs done. keep='final' keeps each run's
+    final values only, not its best cost at every iteration. Every number is the one
+    Swarm(**setting, seed=seed).run(iterations) gives.
     """
     from . import Swarm, _whole
     iterations = _whole('iterations', iterations)
