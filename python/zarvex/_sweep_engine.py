@@ -83,7 +83,10 @@ def run_study(study, client, progress):
     """Does the runs of `study`: its `groups(workers)` are the tasks for that many workers,
     each done by run_group(study.iterations, study.keep_all, group), and its `accept(result)`
     takes each group's result as it comes."""
-    if client is None and not distributed_available():
+    if not distributed_available():
+        if client is not None:
+            raise ImportError("a study on a Dask scheduler needs Dask's distributed (Debian: "
+                              'python3-distributed)')
         _say_in_process()
         _in_process(study, progress)
     elif client is None:

@@ -419,6 +419,10 @@ again = zarvex.sweep(30, seeds=[5], progress=False)
 for row, curve in zip(first.runs.itertuples(), first.best_cost):
     assert zarvex.Swarm(particles=row.particles, seed=row.seed).run(30).best_cost.tobytes() == curve.tobytes()
 print('same numbers')
+try:
+    zarvex.sweep(5, client='tcp://127.0.0.1:8786', progress=False)
+except ImportError as e:
+    print(e)
 """
 
 
@@ -426,7 +430,9 @@ def test_without_distributed_the_runs_are_done_here_and_it_says_so_once():
     run = subprocess.run([PYTHON, '-c', WITHOUT_DISTRIBUTED], capture_output=True, text=True,
                          timeout=120)
     assert run.returncode == 0, run.stderr
-    assert run.stdout.strip() == 'same numbers'
+    assert run.stdout.splitlines() == [
+        'same numbers',
+        "a study on a Dask scheduler needs Dask's distributed (Debian: python3-distributed)"]
     assert run.stderr.count('python3-distributed') == 1, run.stderr
 
 
