@@ -16,8 +16,9 @@ from collections import namedtuple
 from . import _zarvex
 from ._film import Film, film
 from ._history import History
+from ._sweep import Sweep, sweep
 
-__all__ = ['Swarm', 'Step', 'History', 'Film', 'film']
+__all__ = ['Swarm', 'Step', 'History', 'Film', 'film', 'sweep', 'Sweep']
 
 Step = namedtuple('Step', 'iteration guide guide_cost mean_cost best_cost')
 Step.__doc__ = "One step's summary, the numbers zarvex-swarm --format summary prints."

@@ -114,6 +114,8 @@ if [[ -n "$python_deb" ]]; then
   [[ "$(basename "$python_deb")" == "python3-zarvex_${version}_amd64.deb" ]] ||
     problem "the Python package's name $(basename "$python_deb") is not python3-zarvex_${version}_amd64.deb"
   check_control "$python_deb" python3-numpy libc6 libegl1 libqt6gui6
+  [[ "$(dpkg-deb -f "$python_deb" Recommends)" == *python3-distributed*python3-pandas* ]] ||
+    problem "python3-zarvex does not recommend python3-distributed and python3-pandas, which studies need"
   python_root="$root/python"
   dpkg-deb -x "$python_deb" "$python_root"
   [[ -f "$python_root/usr/share/doc/python3-zarvex/copyright" ]] ||

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Executes the tour notebook in a scratch folder with Debian's nbconvert and checks that its
-outputs hold an image and a video, so that what a reader sees is what the notebook makes.
+"""Executes a notebook in a scratch folder with Debian's nbconvert and checks that its outputs
+hold what it is there to show (an image and a video unless told: image, video, table), so
+that what a reader sees is what the notebook makes.
 
-Usage: check_notebook.py NOTEBOOK
+Usage: check_notebook.py NOTEBOOK [KIND...]
 """
 
 import json
@@ -13,7 +14,7 @@ import sys
 import tempfile
 
 
-def main(notebook):
+def main(notebook, wanted=('image', 'video')):
     with tempfile.TemporaryDirectory() as scratch:
         copy = os.path.join(scratch, os.path.basename(notebook))
         shutil.copy(notebook, copy)
@@ -39,12 +40,14 @@ def main(notebook):
                 kinds.add('image')
             if '<video' in ''.join(data.get('text/html', '')):
                 kinds.add('video')
-    if kinds != {'image', 'video'}:
-        print('the outputs hold %s, not an image and a video' % (sorted(kinds) or 'neither'))
+            if '<table' in ''.join(data.get('text/html', '')):
+                kinds.add('table')
+    if not set(wanted) <= kinds:
+        print('the outputs hold %s, not %s' % (sorted(kinds) or 'nothing', ' and '.join(wanted)))
         return 1
-    print('the notebook ran; its outputs hold an image and a video')
+    print('the notebook ran; its outputs hold %s' % ' and '.join(wanted))
     return 0
 
 
 if __name__ == '__main__':
-    sys.exit(main(sys.argv[1]))
+    sys.exit(main(sys.argv[1], sys.argv[2:] or ('image', 'video')))
