@@ -235,7 +235,8 @@
   const chartBox = document.getElementById('chart');
   let chart = null, chartLength = -1;
   const chartFont = 'bold 12px system-ui, -apple-system, "Segoe UI", Roboto, "Helvetica Neue", Arial, "Noto Sans", sans-serif';
-  const xAxisHeight = 50 + 30;  // uPlot's axis and its title
+  const xAxis = { size: 36, labelSize: 20 };  // room for the numbers, then for the title
+  const xAxisHeight = xAxis.size + xAxis.labelSize;
 
   // The costs a chart draws: no infinity, and not the largest float, which marks a cost
   // not measured yet.
@@ -250,7 +251,7 @@
   }
 
   // Tall enough for the cost axis's title to stand whole beside the plot.
-  function chartHeight(yTitle) { return Math.max(200, textWidth(yTitle) + 24 + xAxisHeight); }
+  function chartHeight(yTitle) { return Math.max(180, textWidth(yTitle) + 24 + xAxisHeight); }
   function chartWidth() { return Math.max(200, chartBox.clientWidth); }
 
   // Iterations are whole: the x axis steps by 1, 2, 5, 10, 20, 50...
@@ -269,7 +270,7 @@
         y: logScale ? { distr: 3 } : { range: (u, min, max) => (min === null ? [0, 1] : uPlot.rangeNum(min, max, 0.1, true)) },
       },
       axes: [
-        { label: 'Iteration', labelFont: chartFont, incrs: wholeSteps, values: (u, splits) => splits.map(String) },
+        { ...xAxis, label: 'Iteration', labelFont: chartFont, incrs: wholeSteps, values: (u, splits) => splits.map(String) },
         { label: yTitle, labelFont: chartFont, size: 70 },
       ],
       // The key names the lines; the numbers are in the line above the chart.
