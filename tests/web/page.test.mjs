@@ -441,13 +441,17 @@ describe('the layout', () => {
         const chart = zarvex.chart;
         const g = document.createElement('canvas').getContext('2d');
         const titles = chart.axes.map((axis) => { g.font = axis.labelFont[0]; return Math.ceil(g.measureText(axis.label).width); });
+        const view = document.getElementById('view');
         return {
           scroll: document.documentElement.scrollWidth - width, outside,
+          view: [view.clientWidth, view.clientHeight],
           titles, plot: [chart.bbox.width, chart.bbox.height], yTitle: chart.axes[1].label,
         };
       });
       assert.equal(layout.scroll, 0, 'no sideways scroll');
       assert.deepEqual(layout.outside, []);
+      // The scene is fitted to the view's height: a view taller than wide loses the cube's sides.
+      assert.ok(layout.view[1] <= layout.view[0], `view ${layout.view}`);
       assert.equal(layout.yTitle, 'Cost (lower is better)');
       assert.ok(layout.titles[0] <= layout.plot[0], `x title ${layout.titles[0]} beside a plot ${layout.plot[0]} wide`);
       assert.ok(layout.titles[1] <= layout.plot[1], `y title ${layout.titles[1]} beside a plot ${layout.plot[1]} tall`);
