@@ -35,8 +35,10 @@ bool Playing()
 
 extern "C" {
 
-// 1 once the view draws on the canvas, 0 when it could not be made.
-EMSCRIPTEN_KEEPALIVE int zarvex_start(int particles, int targets, float space, std::uint32_t seed)
+// 1 once the view draws on the canvas, 0 when it could not be made. The swarm is the one
+// `resets` resets after the seed's first.
+EMSCRIPTEN_KEEPALIVE int zarvex_start(int particles, int targets, float space, std::uint32_t seed,
+                                      int resets)
 {
     Page& page = ThePage();
     if (page.window)
@@ -45,7 +47,10 @@ EMSCRIPTEN_KEEPALIVE int zarvex_start(int particles, int targets, float space, s
     platform::web::InstallFontFactory();
     page.view = std::make_unique<CPageView>(particles, targets, space, seed);
     page.window = std::make_unique<platform::web::CanvasWindow>(*page.view, "#view");
-    return page.window->create(platform::CreateStruct{}) ? 1 : 0;
+    if (!page.window->create(platform::CreateStruct{}))
+        return 0;
+    page.view->SkipResets(resets);
+    return 1;
 }
 
 // 1 when the view answered the command.
@@ -65,6 +70,17 @@ EMSCRIPTEN_KEEPALIVE int zarvex_step()
     return 1;
 }
 
+// One iteration, not drawn, only while paused: the page takes as many as the address names
+// a few at a time, then shows the last.
+EMSCRIPTEN_KEEPALIVE int zarvex_advance()
+{
+    Page& page = ThePage();
+    if (!page.view || Playing())
+        return 0;
+    page.view->Advance();
+    return 1;
+}
+
 EMSCRIPTEN_KEEPALIVE void zarvex_fit()
 {
     if (ThePage().window)
@@ -80,6 +96,7 @@ EMSCRIPTEN_KEEPALIVE int zarvex_iteration()
 {
     return ThePage().view ? ThePage().view->Swarm().m_iteration : 0;
 }
+EMSCRIPTEN_KEEPALIVE int zarvex_resets() { return ThePage().view ? ThePage().view->Resets() : 0; }
 EMSCRIPTEN_KEEPALIVE float zarvex_angle() { return ThePage().view ? ThePage().view->Angle() : 0; }
 EMSCRIPTEN_KEEPALIVE float zarvex_interp()
 {

@@ -1,11 +1,18 @@
 #include "web/PageView.h"
 
 #include "platform/Window.h"
+#include "view/Commands.h"
 
 CPageView::CPageView(std::int32_t particleCount, std::int32_t targetCount, float spaceSize,
                      std::uint32_t seed)
-    : CPSOView(particleCount, targetCount, spaceSize, seed)
+    : CPSOView(particleCount, targetCount, spaceSize, seed), m_afterReset{m_swarm.m_random, {}}
 {
+}
+
+void CPageView::SetupGL()
+{
+    CPSOView::SetupGL();  // the swarm's first Reset
+    m_afterReset = {m_swarm.m_random, m_swarm.m_particles};
 }
 
 void CPageView::OnTimer(unsigned id)
@@ -16,24 +23,57 @@ void CPageView::OnTimer(unsigned id)
 
 bool CPageView::OnCmdMsg(unsigned id, platform::CommandState* state)
 {
+    if (!state && (id == ID_RESET || id == ID_STOP)) {
+        if (id == ID_STOP)
+            OnPause();
+        else
+            OnPlay();
+        ResetFromLast();
+        Record();
+        // The new swarm shows at once, not at the next tick, which may never come while
+        // paused.
+        Redraw();
+        return true;
+    }
     const bool handled = CPSOView::OnCmdMsg(id, state);
     if (handled && !state) {
         Record();
-        // Stop and reset show their new swarm at once, not at the next tick, which may
-        // never come while paused.
-        if (platform::Window* window = GetWindow())
-            window->redrawNow();
+        Redraw();
     }
     return handled;
 }
 
 void CPageView::StepOnce()
 {
+    Advance();
+    Redraw();
+}
+
+void CPageView::SkipResets(std::int32_t count)
+{
+    if (count <= 0)
+        return;
+    for (std::int32_t i = 0; i < count; ++i)
+        ResetFromLast();
+    m_interp = 0.0f;
+    Record();
+    Redraw();
+}
+
+void CPageView::Advance()
+{
     m_interp = 0.0f;
     m_swarm.Step();
     Record();
-    if (platform::Window* window = GetWindow())
-        window->redrawNow();
+}
+
+void CPageView::ResetFromLast()
+{
+    m_swarm.m_random = m_afterReset.random;
+    m_swarm.m_particles = m_afterReset.particles;
+    m_swarm.Reset();
+    m_afterReset = {m_swarm.m_random, m_swarm.m_particles};
+    ++m_resets;
 }
 
 void CPageView::Record()
@@ -44,4 +84,10 @@ void CPageView::Record()
     }
     if (m_history.empty() || m_history.back().iteration != m_swarm.m_iteration)
         m_history.push_back(MeasureStepCosts(m_swarm));
+}
+
+void CPageView::Redraw()
+{
+    if (platform::Window* window = GetWindow())
+        window->redrawNow();
 }

@@ -3,28 +3,54 @@
 #include <cstdint>
 #include <vector>
 
+#include "swarm/Random.h"
+#include "swarm/Swarm.h"
 #include "tools/zarvex-swarm/StepCosts.h"
 #include "view/CPSOView.h"
 
 // The swarm view as the page shows it: the program's view, plus one iteration at a time on
-// request while paused, and the costs of every iteration since the last reset, for the chart.
+// request while paused, the costs of every iteration since the last reset for the chart, and
+// a count of resets that names the swarm on show. A reset here draws its swarm from where
+// the generator stood after the previous reset, whatever the iterations since drew, so that
+// the seed and the count of resets (the address's words) give the same swarm again: the
+// swarm after N resets is the one N + 1 Reset calls give from the seed.
 class CPageView : public CPSOView {
 public:
     CPageView(std::int32_t particleCount, std::int32_t targetCount, float spaceSize,
               std::uint32_t seed);
 
     void OnTimer(unsigned id) override;
+    // Stop and Reset count a reset; Reset plays as well, as its prompt says.
     bool OnCmdMsg(unsigned id, platform::CommandState* state) override;
 
     // Ends the glide under way at once and takes the next iteration, as the clock's wrap
     // does, then shows it.
     void StepOnce();
+    // The swarm that `count` more resets give, shown from its start; the clock is left alone.
+    void SkipResets(std::int32_t count);
+    // One iteration, recorded but not drawn, for going to an iteration the address names.
+    void Advance();
 
     const std::vector<StepCosts>& History() const { return m_history; }
+    std::int32_t Resets() const { return m_resets; }
+
+protected:
+    void SetupGL() override;
 
 private:
+    // The generator and particles as the last reset left them, before any Step drew.
+    struct AfterReset {
+        RandomGenerator random;
+        std::vector<Particle> particles;
+    };
+
+    // The next reset's swarm, from what the last one left; no drawing.
+    void ResetFromLast();
     // Keeps the history in step with the swarm: emptied by a reset, one entry per Step.
     void Record();
+    void Redraw();
 
     std::vector<StepCosts> m_history;
+    std::int32_t m_resets = 0;
+    AfterReset m_afterReset;
 };

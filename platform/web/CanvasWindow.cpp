@@ -16,15 +16,46 @@ constexpr unsigned kHitClient = 1;  // the hit-test code of a window's client ar
 // The page's intervals, each by a key of ours. An interval reaches its timer only through
 // the key, so one that fires after its timer was killed finds nothing and does nothing,
 // whatever ids the browser's own timers use.
+//
+// Each task of an interval runs one tick, and ticks keep to the period: the ticks that fell
+// due while an earlier one still ran, or while the page was busy, come as one, as soon as it
+// can, never as a burst of late ones in a row. While the page is hidden the clock stands;
+// shown again, it goes on one period later from where it stood.
 // clang-format off
 EM_JS(void, StartInterval, (int key, unsigned milliseconds), {
-    const intervals = Module.zarvexIntervals || (Module.zarvexIntervals = new Map());
-    intervals.set(key, setInterval(() => Module._platform_web_interval(key), milliseconds));
+    let intervals = Module.zarvexIntervals;
+    if (!intervals) {
+        intervals = Module.zarvexIntervals = new Map();
+        document.addEventListener('visibilitychange', () => {
+            for (const interval of intervals.values()) {
+                clearTimeout(interval.handle);
+                interval.handle = 0;
+                if (!document.hidden) interval.arm(performance.now());
+            }
+        });
+    }
+    const interval = { handle: 0, due: 0 };
+    const fire = () => {
+        interval.handle = 0;
+        if (document.hidden) return;
+        // A late tick stands for all that fell due: the next comes a period after it.
+        interval.due = Math.max(interval.due, performance.now());
+        Module._platform_web_interval(key);
+        // The tick may have killed its own timer, or set it again under another key.
+        if (intervals.get(key) === interval) interval.arm(interval.due);
+    };
+    interval.arm = (from) => {
+        const now = performance.now();
+        interval.due = Math.max(from + milliseconds, now);
+        interval.handle = setTimeout(fire, interval.due - now);
+    };
+    intervals.set(key, interval);
+    if (!document.hidden) interval.arm(performance.now());
 });
 EM_JS(void, StopInterval, (int key), {
     const intervals = Module.zarvexIntervals;
     if (intervals && intervals.has(key)) {
-        clearInterval(intervals.get(key));
+        clearTimeout(intervals.get(key).handle);
         intervals.delete(key);
     }
 });

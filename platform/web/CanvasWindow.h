@@ -8,7 +8,8 @@
 #include "platform/Window.h"
 
 // A view's window in the browser: a canvas of the page, sized to the element's CSS size times
-// devicePixelRatio so that the view draws in device pixels; timers on the page's intervals;
+// devicePixelRatio so that the view draws in device pixels; timers on the page's own
+// intervals, which keep to their period, never catch up and stand while the page is hidden;
 // the cursor as the canvas's CSS cursor. Everything runs on the page's one thread.
 //
 //     MyView view;                                       // declared before the window

@@ -47,7 +47,7 @@ function defineViewPixels() {
 }
 
 // A page of its own, started; its console errors and uncaught exceptions are collected.
-async function open(query = '', { scale = 1, viewport = { width: 800, height: 600 }, clock = false, init, phone = false } = {}) {
+async function open(query = '', { scale = 1, viewport = { width: 800, height: 600 }, clock = false, init, phone = false, routes = {}, url } = {}) {
   const context = await browser.newContext({ viewport, deviceScaleFactor: scale, hasTouch: phone, isMobile: phone });
   const page = await context.newPage();
   const errors = [];
@@ -55,12 +55,13 @@ async function open(query = '', { scale = 1, viewport = { width: 800, height: 60
   page.on('pageerror', (e) => errors.push(e.message));
   await page.addInitScript(defineViewPixels);
   if (init) await page.addInitScript(init);
+  for (const [pattern, answer] of Object.entries(routes)) await page.route(pattern, (route) => route.fulfill(answer));
   if (clock) {
     // Time stands still until the test moves it: every tick is the test's.
     await page.clock.install({ time: 0 });
     await page.clock.pauseAt(1000);
   }
-  await page.goto(site.url + query);
+  await page.goto(url || site.url + query);
   await page.waitForFunction(() => window.zarvex && (zarvex.started || zarvex.failed), null, { polling: 50 });
   return { page, context, errors };
 }
@@ -222,6 +223,11 @@ describe('the commands', () => {
 
       s = await sendAndRun(STOP, 3);
       assert.deepEqual([s.iteration, s.playing], [0, false]);
+      await send(page, RESET);
+      assert.equal((await state(page)).playing, true, '"Reset and play" plays a stopped swarm');
+      await send(page, PAUSE);
+      await send(page, RESET);
+      assert.equal((await state(page)).playing, true, 'and a paused one');
       assert.deepEqual(errors, []);
       await context.close();
     });
@@ -241,17 +247,34 @@ describe('the commands', () => {
   });
 
   for (const [how, show] of [['button', (page) => page.click(button(ABOUT))], ['key', (page) => page.keyboard.press('F1')]]) {
-    test(`About by ${how} pauses the animation and plays it again when closed`, async () => {
+    test(`About by ${how} pauses the animation and leaves it as it was when closed`, async () => {
       const { page, context } = await open();
       await show(page);
       assert.equal(await page.isVisible('#about'), true);
       const text = await page.textContent('#about');
       for (const line of ['Zarvex', 'Copyright (C) 2026', 'Version 1.0.0.1']) assert.ok(text.includes(line), line);
+      // Every line of every paragraph starts at the paragraph's left edge.
+      const indents = await page.evaluate(() => Array.from(document.querySelectorAll('#about p')).flatMap((p) => {
+        const range = document.createRange();
+        range.selectNodeContents(p);
+        const left = p.getBoundingClientRect().left;
+        const starts = new Map();
+        for (const r of range.getClientRects())
+          if (r.width > 0) starts.set(Math.round(r.top), Math.min(starts.get(Math.round(r.top)) ?? Infinity, Math.round(r.left - left)));
+        return Array.from(starts.values());
+      }));
+      assert.ok(indents.length > 4 && indents.every((x) => x === 0), `line starts ${indents}`);
       assert.equal((await state(page)).playing, false);
       await page.click('#about button');
       assert.equal(await page.isVisible('#about'), false);
       // A dialog's close event is a task of its own, queued after the click that closes it.
       await page.waitForFunction(() => zarvex.module._zarvex_playing() === 1, null, { timeout: 5000 });
+
+      await page.click(button(PAUSE));
+      await show(page);
+      await page.click('#about button');
+      await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 100)));
+      assert.equal((await state(page)).playing, false, 'paused before, paused after');
       await context.close();
     });
   }
@@ -328,18 +351,180 @@ describe('the canvas', () => {
     assert.ok(ratio > 1.8 && ratio < 2.2, `counter ${heights[1]} then ${heights[2]} pixels tall`);
   });
 
-  test('without WebGL 2 the page says so', async () => {
-    const { page, context } = await open('', {
+  // Whatever keeps the program from running: one line that says what, and no button to
+  // press but About.
+  const failures = [
+    ['without WebGL 2', 'webgl2', /WebGL 2/, {
       init: () => {
         const getContext = HTMLCanvasElement.prototype.getContext;
         HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
           return type === 'webgl2' ? null : getContext.call(this, type, ...rest);
         };
       },
+    }],
+    ['without WebAssembly', 'wasm', /WebAssembly/, { init: () => { delete window.WebAssembly; } }],
+    ['with the .wasm missing', 'load', /zarvex-core\.wasm.*could not be loaded/, { routes: { '**/zarvex-core.wasm': { status: 404 } } }],
+    ['with a broken .wasm', 'load', /zarvex-core\.wasm.*could not be loaded/, {
+      routes: { '**/zarvex-core.wasm': { status: 200, contentType: 'application/wasm', body: 'not a program' } },
+    }],
+    ['with the loader missing', 'load', /zarvex-core\.js.*could not be loaded/, { routes: { '**/zarvex-core.js': { status: 404 } } }],
+    ['opened as a file', 'file', /from a file/, { url: 'file://' + path.resolve(siteDir, 'index.html') }],
+  ];
+  for (const [name, failed, words, how] of failures) {
+    test(`${name} the page says so in one line, its buttons disabled`, async () => {
+      const { page, context } = await open('', how);
+      assert.equal(await page.evaluate(() => zarvex.failed), failed);
+      const lines = await page.$$eval('#notice p', (ps) => ps.map((p) => p.textContent));
+      assert.equal(lines.length, 1, lines.join(' | '));
+      assert.match(lines[0], words);
+      assert.doesNotMatch(lines[0], /\n/);
+      for (const id of [PLAY, PAUSE, STOP, RESET, ROTATE, 'step'])
+        assert.equal(await page.isDisabled(id === 'step' ? '#step' : button(id)), true, `button ${id}`);
+      assert.notEqual(await page.textContent('#status'), 'Ready');
+      await context.close();
     });
-    assert.equal(await page.evaluate(() => zarvex.failed), 'webgl2');
-    assert.match(await page.textContent('#notice'), /WebGL 2/);
-    assert.equal(await page.isDisabled(button(PLAY)), true);
+  }
+});
+
+// Hides the page from the browser's point of view, or shows it again.
+const setHidden = (page, hidden) => page.evaluate((hidden) => {
+  Object.defineProperty(document, 'hidden', { value: hidden, configurable: true });
+  Object.defineProperty(document, 'visibilityState', { value: hidden ? 'hidden' : 'visible', configurable: true });
+  document.dispatchEvent(new Event('visibilitychange'));
+}, hidden);
+
+describe('the clock', () => {
+  test('stands while the page is hidden and goes on from there when shown', async () => {
+    const { page, context, errors } = await open('', { clock: true });
+    await page.clock.runFor(ticks(3));
+    await setHidden(page, true);
+    await page.clock.runFor(ticks(400));  // 20 s away: two iterations' worth
+    let s = await state(page);
+    assert.deepEqual([s.iteration, Math.round(s.interp / 0.005)], [0, 3], 'no tick while hidden');
+    await setHidden(page, false);
+    await page.clock.runFor(ticks(1));
+    s = await state(page);
+    assert.deepEqual([s.iteration, Math.round(s.interp / 0.005)], [0, 4], 'one tick a period after');
+    await page.clock.runFor(ticks(5));
+    assert.equal(Math.round((await state(page)).interp / 0.005), 9);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('a late tick comes once, never as a burst of the ones missed', async () => {
+    const { page, context } = await open('', { clock: true });
+    await page.clock.runFor(ticks(2));
+    // The page busy for 2 s: the timer's tasks that fell due meanwhile run as one tick.
+    await page.clock.fastForward(2000);
+    await page.clock.runFor(10);
+    assert.equal(Math.round((await state(page)).interp / 0.005), 3);
+    await page.clock.runFor(ticks(2));
+    assert.equal(Math.round((await state(page)).interp / 0.005), 5);
+    await context.close();
+  });
+});
+
+describe('the layout', () => {
+  for (const width of [320, 390, 1280, 2560]) {
+    test(`at ${width} px wide nothing is cut off or off-screen, and the chart's titles are whole`, async () => {
+      const { page, context, errors } = await open('', { viewport: { width, height: 900 } });
+      await page.waitForFunction(() => zarvex.chart && zarvex.chart.bbox.height > 0, null, { polling: 50 });
+      const layout = await page.evaluate(() => {
+        const width = document.documentElement.clientWidth;
+        const outside = [];
+        for (const el of document.querySelectorAll('header, h1, #toolbar button, main > *, #panel > *, #panel input, footer')) {
+          const r = el.getBoundingClientRect();
+          if (r.left < -0.5 || r.right > width + 0.5) outside.push(`${el.tagName}#${el.id || el.textContent.trim().slice(0, 12)} ${r.left}..${r.right}`);
+          if (el.scrollWidth > el.clientWidth + 1 && getComputedStyle(el).overflow !== 'visible') outside.push(`${el.tagName}#${el.id} clipped`);
+        }
+        // The titles drawn in the chart's own font, against the plot they stand beside.
+        const chart = zarvex.chart;
+        const g = document.createElement('canvas').getContext('2d');
+        const titles = chart.axes.map((axis) => { g.font = axis.labelFont[0]; return Math.ceil(g.measureText(axis.label).width); });
+        const view = document.getElementById('view');
+        return {
+          scroll: document.documentElement.scrollWidth - width, outside,
+          view: [view.clientWidth, view.clientHeight],
+          titles, plot: [chart.bbox.width, chart.bbox.height], yTitle: chart.axes[1].label,
+        };
+      });
+      assert.equal(layout.scroll, 0, 'no sideways scroll');
+      assert.deepEqual(layout.outside, []);
+      // The scene is fitted to the view's height: a view taller than wide loses the cube's sides.
+      assert.ok(layout.view[1] <= layout.view[0], `view ${layout.view}`);
+      assert.equal(layout.yTitle, 'Cost (lower is better)');
+      assert.ok(layout.titles[0] <= layout.plot[0], `x title ${layout.titles[0]} beside a plot ${layout.plot[0]} wide`);
+      assert.ok(layout.titles[1] <= layout.plot[1], `y title ${layout.titles[1]} beside a plot ${layout.plot[1]} tall`);
+      if (process.env.ZARVEX_SHOTS) await page.screenshot({ path: path.join(process.env.ZARVEX_SHOTS, `page-${width}.png`), fullPage: true });
+      assert.deepEqual(errors, []);
+      await context.close();
+    });
+  }
+});
+
+describe('keyboard and reading', () => {
+  test('Space and Enter press the focused button, not play or pause', async () => {
+    const { page, context } = await open('', { clock: true });
+    await page.focus(button(ROTATE));
+    await page.keyboard.press('Space');
+    let s = await state(page);
+    assert.deepEqual([s.rotating, s.playing], [true, true]);
+    await page.keyboard.press('Enter');
+    s = await state(page);
+    assert.deepEqual([s.rotating, s.playing], [false, true]);
+    await page.focus(button(STOP));
+    await page.keyboard.press('Space');
+    s = await state(page);
+    assert.deepEqual([s.playing, s.iteration], [false, 0]);
+    assert.equal(await page.evaluate(() => zarvex.module._zarvex_resets()), 1, 'Stop pressed once');
+    await context.close();
+  });
+
+  test('every control and the view show a mark when Tab reaches them', async () => {
+    const { page, context } = await open();
+    await page.keyboard.press('Space');  // paused, so that Step can be pressed
+    const marks = new Map();
+    for (let i = 0; i < 30; ++i) {
+      await page.keyboard.press('Tab');
+      const mark = await page.evaluate(() => {
+        const el = document.activeElement;
+        const style = getComputedStyle(el);
+        return { name: el.id || el.name || el.dataset.command || el.textContent, style: style.outlineStyle, width: parseFloat(style.outlineWidth) };
+      });
+      marks.set(mark.name, mark);
+    }
+    const expected = ['view', 'step', 'particles', 'targets', 'space', 'seed', 'resets', 'Show this swarm',
+      ...[PLAY, PAUSE, STOP, RESET, ROTATE, ABOUT].map(String)];
+    for (const name of expected) {
+      const mark = marks.get(name);
+      assert.ok(mark, `Tab never reached ${name}`);
+      assert.ok(mark.style !== 'none' && mark.width > 0, `${name}: ${JSON.stringify(mark)}`);
+    }
+    await context.close();
+  });
+
+  test('the iteration and costs are in a polite live line, and the chart keeps to whole iterations', async () => {
+    const { page, context } = await open('', { clock: true });
+    await page.clock.runFor(20);
+    assert.equal(await page.getAttribute('#readout', 'aria-live'), 'polite');
+    assert.equal(await page.textContent('#readout'), 'Iteration 0: no costs yet');
+    const axes = () => page.evaluate(() => zarvex.chart.axes.map((a) => a._splits || []));
+    let [x, y] = await axes();
+    assert.ok(x.length > 1 && y.length > 1, 'axes before the first iteration');
+    await page.click(button(PAUSE));
+    for (let i = 0; i < 3; ++i) await page.click('#step');
+    await page.clock.runFor(20);
+    const costs = await page.evaluate(() => [2, 2].map((i, k) => (k ? zarvex.module._zarvex_history_best_cost(i) : zarvex.module._zarvex_history_guide_cost(i)).toPrecision(4)));
+    assert.equal(await page.textContent('#readout'), `Iteration 3: guide's cost ${costs[0]}, best so far ${costs[1]}`);
+    [x] = await axes();
+    assert.ok(x.length > 1 && x.every(Number.isInteger), `iterations ${x}`);
+    const key = await page.textContent('#chart .u-legend');
+    assert.doesNotMatch(key, /Value|--/);
+    await page.click(button(STOP));
+    await page.clock.runFor(20);
+    [x] = await axes();
+    assert.ok(Math.max(...x) <= 1, `a stopped swarm's chart starts again (${x})`);
+    assert.equal(await page.textContent('#readout'), 'Iteration 0: no costs yet');
     await context.close();
   });
 });
@@ -354,17 +539,21 @@ describe('the address', () => {
     ['?particles=99999999999999999999&targets=123456789012', ['particles', 'targets']],
     ['?seed=<script>window.pwned=1</script>', ['seed']],
     ['?space=<img src=x onerror="window.pwned=1">&particles=20', ['space']],
+    ['?resets=-1&iteration=1.5', ['resets', 'iteration']],
+    ['?resets=10001&iteration=100001', ['resets', 'iteration']],
   ];
   for (const [query, names] of cases) {
     test(`${query} gives a clear line and a working page`, async () => {
       const { page, context, errors } = await open(query);
-      const notice = await page.textContent('#notice');
-      for (const name of names) assert.ok(notice.includes(`address's ${name}`), notice);
+      // One paragraph a value.
+      const lines = await page.$$eval('#notice p', (ps) => ps.map((p) => p.textContent));
+      assert.equal(lines.length, names.length, lines.join(' | '));
+      names.forEach((name, i) => assert.ok(lines[i].startsWith(`The address's ${name} "`), lines[i]));
       assert.equal(await page.evaluate(() => zarvex.started), true);
-      const expected = { particles: 200, targets: 30, space: 2, seed: 1, ...(query.includes('particles=20') ? { particles: 20 } : {}) };
+      const expected = { particles: 200, targets: 30, space: 2, seed: 1, resets: 0, iteration: 0, ...(query.includes('particles=20') ? { particles: 20 } : {}) };
       assert.deepEqual(await page.evaluate(() => zarvex.shape), expected);
       assert.equal(await page.evaluate(() => window.pwned), undefined);
-      assert.equal(await page.evaluate(() => document.querySelectorAll('#notice *, img[src="x"]').length), 0);
+      assert.equal(await page.evaluate(() => document.querySelectorAll('#notice :not(p), #notice p *, img[src="x"]').length), 0);
       await page.waitForFunction(() => zarvex.module._zarvex_interp() > 0, null, { polling: 50 });
       assert.deepEqual(errors.filter((e) => !e.includes('favicon')), []);
       await context.close();
@@ -385,18 +574,64 @@ describe('the address', () => {
     assert.notEqual(await firstGuideCost('?seed=1'), seven);
   });
 
-  test('the panel shows the swarm and puts a new one in the address', async () => {
-    const { page, context } = await open('?particles=50&targets=5&space=1.5&seed=7');
-    assert.deepEqual(await page.evaluate(() => ['particles', 'targets', 'space', 'seed'].map((n) => document.forms.panel.elements[n].value)),
-      ['50', '5', '1.5', '7']);
+  test('the panel shows the swarm, words its refusals as its own and puts a new swarm in the address', async () => {
+    const { page, context, errors } = await open('?particles=50&targets=5&space=1.5&seed=7&resets=2');
+    const panelValues = () => page.evaluate(() => ['particles', 'targets', 'space', 'seed', 'resets'].map((n) => document.forms.panel.elements[n].value));
+    assert.deepEqual(await panelValues(), ['50', '5', '1.5', '7', '2']);
     await page.fill('#panel [name=particles]', 'abc');
     await page.click('#panel button');
-    assert.match(await page.textContent('#panel-problem'), /particles/);
+    assert.equal(await page.textContent('#panel-problem'), 'The particles "abc" is not a whole number from 1 to 5000.');
     assert.ok(page.url().includes('particles=50'));
     await page.fill('#panel [name=particles]', '80');
+    await page.fill('#panel [name=space]', '1e-13');
     await Promise.all([page.waitForURL(/particles=80/), page.click('#panel button')]);
     await page.waitForFunction(() => window.zarvex && zarvex.started, null, { polling: 50 });
-    assert.deepEqual(await page.evaluate(() => zarvex.shape), { particles: 80, targets: 5, space: 1.5, seed: 7 });
+    assert.deepEqual(await page.evaluate(() => zarvex.shape), { particles: 80, targets: 5, space: 1e-13, seed: 7, resets: 2, iteration: 0 });
+    assert.deepEqual(await page.evaluate(() => zarvex.problems), []);
+    await page.click(button(RESET));
+    assert.deepEqual(await panelValues(), ['80', '5', '1e-13', '7', '3'], 'the panel follows a reset');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  // What identifies the swarm on show: its iteration and every cost since its reset.
+  const fingerprint = (page) => page.evaluate(() => {
+    const m = zarvex.module;
+    const costs = [];
+    for (let i = 0; i < m._zarvex_history_length(); ++i) costs.push(m._zarvex_history_guide_cost(i), m._zarvex_history_best_cost(i));
+    return { iteration: m._zarvex_iteration(), resets: m._zarvex_resets(), costs };
+  });
+
+  test('the address follows resets, Stop and steps; copied, it opens the same swarm; Back goes to the one before', async () => {
+    const { page, context, errors } = await open('?seed=7');
+    const search = () => new URL(page.url()).search;
+    await page.click(button(PAUSE));
+    for (let i = 0; i < 3; ++i) await page.click('#step');
+    assert.equal(search(), '?seed=7&iteration=3');
+    await page.click(button(RESET));
+    assert.equal(search(), '?seed=7&resets=1');
+    await page.click(button(RESET));
+    await page.click(button(PAUSE));
+    await page.click('#step');
+    await page.click('#step');
+    assert.equal(search(), '?seed=7&resets=2&iteration=2');
+    const shown = await fingerprint(page);
+    assert.equal(shown.costs.length, 4);
+
+    const copy = await open(search());
+    assert.deepEqual(await fingerprint(copy.page), shown, 'the copied link shows the same swarm');
+    await copy.context.close();
+    const unreset = await open('?seed=7&iteration=2');
+    assert.notDeepEqual((await fingerprint(unreset.page)).costs, shown.costs);
+    await unreset.context.close();
+
+    await Promise.all([page.waitForEvent('load'), page.goBack()]);
+    await page.waitForFunction(() => window.zarvex && zarvex.started, null, { polling: 50 });
+    assert.equal(search(), '?seed=7&resets=1');
+    assert.deepEqual(await page.evaluate(() => [zarvex.module._zarvex_resets(), document.forms.panel.elements.resets.value]), [1, '1']);
+    await page.click(button(STOP));
+    assert.equal(search(), '?seed=7&resets=2', 'Stop resets too');
+    assert.deepEqual(errors, []);
     await context.close();
   });
 });
