@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Executes the tour notebook in a scratch folder with Debian's nbconvert and checks that its
-outputs hold an image and a video, so that what a reader sees is what the notebook makes.
+outputs hold an image and a video, and no warning box, so that what a reader sees is what the
+notebook makes.
 
 Usage: check_notebook.py NOTEBOOK
 """
@@ -33,6 +34,9 @@ def main(notebook):
         for output in cell.get('outputs', []):
             if output.get('output_type') == 'error':
                 print('a cell raised: %s' % output.get('ename'))
+                return 1
+            if output.get('name') == 'stderr' and 'Warning' in ''.join(output.get('text', '')):
+                print('a cell shows a warning: %s' % ''.join(output['text']).strip()[:300])
                 return 1
             data = output.get('data', {})
             if 'image/png' in data:
