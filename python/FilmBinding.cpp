@@ -52,7 +52,7 @@ void Film(const std::vector<std::string>& arguments, const py::object& progress)
             "a film of " + std::to_string(options.iterations) + " iterations has " +
             std::to_string(options.frameCount()) + " frames, more than the " +
             std::to_string(kMostFilmFrames) + " (" + std::to_string(kMostFilmFrames / kTicksPerIteration) +
-            " iterations) a film may have: it would take days to make and fill a disk");
+            " iterations) a film may have: a longer one would take many hours to make");
 
     // The film is drawn on the GL thread; this one looks for Ctrl+C meanwhile.
     std::optional<std::string> failure;

@@ -90,11 +90,23 @@ def test_film_has_201_frames_an_iteration_and_plays_inline(tmp_path, capfd, name
     (dict(path='film.mp4', embed='yes'), TypeError, 'embed must be True, False or None'),
 ])
 def test_film_refuses_bad_input_and_leaves_nothing(tmp_path, arguments, error, words):
+    import signal
     arguments = dict(arguments)
     if isinstance(arguments['path'], str):
         arguments['path'] = str(tmp_path / arguments['path'])
-    with pytest.raises(error, match=words):
-        zarvex.film(**arguments)
+
+    def too_long(*_):
+        raise TimeoutError('the film was accepted and is being made')
+
+    # A film accepted by mistake would run for ever: the alarm stops it as Ctrl+C would.
+    before = signal.signal(signal.SIGALRM, too_long)
+    signal.alarm(30)
+    try:
+        with pytest.raises(error, match=words):
+            zarvex.film(**arguments)
+    finally:
+        signal.alarm(0)
+        signal.signal(signal.SIGALRM, before)
     assert os.listdir(tmp_path) == []
 
 

@@ -45,7 +45,7 @@ FORKED = '''
 
     def child(answers):
         for draw in (lambda: zarvex.Swarm(5, 2).frame(size=(32, 24)).shape,
-                     lambda: zarvex.film(%r, iterations=1, size=(32, 24), progress=False).frames):
+                     lambda: zarvex.film(%r, iterations=1, size=(32, 24)).frames):
             try:
                 answers.put(str(draw()).replace(' ', ''))
             except RuntimeError as e:
@@ -87,8 +87,7 @@ def test_any_thread_draws_the_frames_the_first_thread_draws(tmp_path):
             with ThreadPoolExecutor(workers) as pool:
                 again = list(pool.map(draw, range(4)))
             print(all(np.array_equal(a, b) for a, b in zip(alone, again)))
-        film = ThreadPoolExecutor(1).submit(zarvex.film, %r, iterations=1, size=(32, 24),
-                                            progress=False).result()
+        film = ThreadPoolExecutor(1).submit(zarvex.film, %r, iterations=1, size=(32, 24)).result()
         print(film.frames)
     ''' % str(tmp_path / 'thread.gif'))
     assert said == ['True', 'True', 'True', '201']
