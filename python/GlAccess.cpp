@@ -18,6 +18,7 @@ namespace py = pybind11;
 namespace {
 
 // The process that started the GL thread; 0 until one did.
+thread_local bool t_onGlThread = false;
 std::atomic<pid_t> g_glProcess{0};
 
 bool Forked()
@@ -40,6 +41,7 @@ Queue& GlThread()
         g_glProcess = getpid();
         auto* q = new Queue;
         std::thread([q] {
+            t_onGlThread = true;
             for (;;) {
                 std::function<void()> task;
                 {
@@ -119,5 +121,15 @@ void DestroyOnGlThread(std::shared_ptr<void> holder)
         new std::shared_ptr<void>(std::move(holder));
         return;
     }
-    Post([holder = std::move(holder)]() mutable { holder.reset(); });
+    if (t_onGlThread) {
+        // Let go of by Python code a film's progress runs here: destroyed after the film.
+        Post([holder = std::move(holder)]() mutable { holder.reset(); });
+        return;
+    }
+    // Waited for, so that nothing of it is still being destroyed when the process exits.
+    try {
+        OnGlThread([&holder] { holder.reset(); });
+    } catch (...) {
+        // A destructor's caller has nothing to do with an error; the GL thread reports none.
+    }
 }

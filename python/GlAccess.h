@@ -19,6 +19,6 @@
 // a forked child.
 void OnGlThread(const std::function<void()>& task, const std::function<void()>& poll = {});
 
-// Destroys what holds GL objects (a frame source) on the GL thread, without waiting; in a
-// forked child never, as GL there would hang.
+// Destroys what holds GL objects (a frame source) on the GL thread, waiting for it with the
+// GIL let go; in a forked child never, as GL there would hang. Called with the GIL held.
 void DestroyOnGlThread(std::shared_ptr<void> holder);
