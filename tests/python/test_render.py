@@ -157,10 +157,18 @@ def test_a_large_film_is_linked_not_embedded(tmp_path, monkeypatch, capfd):
     assert linked == '<img src="%s">' % (tmp_path / 'small.gif')
 
 
-def test_sigterm_during_a_film_cleans_up_and_ends_by_sigterm(tmp_path):
+# (signal, a Python handler of the process's own, the exit status): a kill ends the process
+# as the signal would once the film has cleaned up; a handler of the caller's own is obeyed.
+KILLS = [('SIGTERM', '', -15), ('SIGHUP', '', -1),
+         ('SIGTERM', 'signal.signal(signal.SIGTERM, lambda *_: sys.exit(3)); ', 3)]
+
+
+@pytest.mark.parametrize('name,handler,status', KILLS)
+def test_a_kill_during_a_film_cleans_up_first(tmp_path, name, handler, status):
     import signal
     import time
-    code = 'import zarvex; zarvex.film(%r, iterations=50, size=(160, 120))' % str(tmp_path / 'long.mp4')
+    code = ('import signal, sys, zarvex; %szarvex.film(%r, iterations=50, size=(160, 120))'
+            % (handler, str(tmp_path / 'long.mp4')))
     child = subprocess.Popen([sys.executable, '-c', code], stderr=subprocess.DEVNULL)
     try:
         # Once the film's temporary file is there, the film is under way.
@@ -168,8 +176,8 @@ def test_sigterm_during_a_film_cleans_up_and_ends_by_sigterm(tmp_path):
         while not os.listdir(tmp_path) and time.monotonic() < deadline and child.poll() is None:
             time.sleep(0.05)
         assert os.listdir(tmp_path), 'the film never started'
-        child.send_signal(signal.SIGTERM)
-        assert child.wait(timeout=60) == -signal.SIGTERM
+        child.send_signal(getattr(signal, name))
+        assert child.wait(timeout=60) == status
     finally:
         child.kill()
         child.wait()
