@@ -4,14 +4,17 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
-#include <atomic>
 #include <cstdio>
+#include <limits>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "python/Bindings.h"
+#include "python/GlAccess.h"
 #include "render/FrameSource.h"
 #include "render/PngFile.h"
 #include "render/RenderOptions.h"
@@ -27,10 +30,11 @@ namespace {
 
 // The particles keep their coordinates in arrays of their own; numpy wants one block. The
 // blocks are sized once, so the views handed out stay where they are for the swarm's life,
-// and they are brought up to date after every reset and step.
+// and they are brought up to date after every reset and step, with the GIL held: a reader
+// in another thread sees the swarm between two steps, never in one.
 class SwarmObject {
 public:
-    SwarmObject(const SwarmShape& shape)
+    explicit SwarmObject(const SwarmShape& shape)
         : swarm(shape.particles, CSwarm::kDefaultDimensions, shape.targets, shape.space, shape.seed),
           m_shape(shape)
     {
@@ -47,6 +51,8 @@ public:
         Mirror();
     }
 
+    ~SwarmObject() { DestroyOnGlThread(std::move(m_frames)); }
+
     void Mirror()
     {
         for (std::size_t i = 0; i < swarm.m_targets.size(); ++i) {
@@ -62,23 +68,18 @@ public:
             costs[i] = p.fitness;
             bestCosts[i] = p.bestFitness;
         }
-    }
-
-    // Runs no two things at once: a run without callback computes with the GIL released.
-    void CheckIdle() const
-    {
-        if (busy)
-            throw std::runtime_error("the swarm is running in another thread");
+        iteration = swarm.m_iteration;
+        guide = swarm.m_iteration == 0 ? std::nullopt : std::optional<std::size_t>(swarm.ChooseGuide());
     }
 
     // A source of frames of that size, kept for the next frame; a first frame (tick 0 of
-    // iteration 0) needs a source that has drawn nothing yet.
+    // iteration 0) needs a source that has drawn nothing yet. Called in a GL turn.
     FrameSource& Frames(int width, int height, bool turning, bool first)
     {
         if (!m_frames || m_frameWidth != width || m_frameHeight != height || m_turning != turning ||
             (first && m_frames->drawnAny())) {
             m_frames.reset();
-            m_frames = std::make_unique<FrameSource>(width, height, m_shape, turning);
+            m_frames = std::make_shared<FrameSource>(width, height, m_shape, turning);
             m_frameWidth = width;
             m_frameHeight = height;
             m_turning = turning;
@@ -88,13 +89,71 @@ public:
 
     CSwarm swarm;
     std::vector<float> targets, weights, positions, previous, best, costs, bestCosts;
-    std::atomic<bool> busy{false};
+    std::int32_t iteration = 0;
+    std::optional<std::size_t> guide;
+    int resets = 0;  // since construction
+    // The thread that runs, steps, resets or draws the swarm now; read and written with the
+    // GIL held.
+    std::optional<std::thread::id> user;
 
 private:
     SwarmShape m_shape;
-    std::unique_ptr<FrameSource> m_frames;
+    std::shared_ptr<FrameSource> m_frames;
     int m_frameWidth = 0, m_frameHeight = 0;
     bool m_turning = false;
+};
+
+void Raise(PyObject* type, const std::string& message)
+{
+    PyErr_SetString(type, message.c_str());
+    throw py::error_already_set();
+}
+
+// The swarm behind `self`. An object made by __new__ alone has none: pybind11 would hand
+// out memory that was never constructed, so its methods take the object and ask here.
+SwarmObject& Of(const py::handle& self)
+{
+    if (!py::isinstance<SwarmObject>(self))
+        throw py::type_error("a zarvex.Swarm is needed, not " +
+                             std::string(Py_TYPE(self.ptr())->tp_name));
+    auto* instance = reinterpret_cast<py::detail::instance*>(self.ptr());
+    auto slot = instance->get_value_and_holder(py::detail::get_type_info(typeid(SwarmObject)));
+    if (!slot.holder_constructed())
+        Raise(PyExc_RuntimeError,
+              "this zarvex.Swarm was never made: __new__ was called without __init__");
+    return *static_cast<SwarmObject*>(slot.value_ptr());
+}
+
+// One thread at a time runs, steps, resets or draws a swarm: two threads stepping one swarm
+// would end in a state no single run gives. A run's callback, on the run's own thread, may
+// look at and draw the swarm, but not move it under the run.
+class Claim {
+public:
+    Claim(SwarmObject& swarm, bool moves)
+    {
+        const auto here = std::this_thread::get_id();
+        if (swarm.user && *swarm.user != here)
+            Raise(PyExc_RuntimeError,
+                  "the swarm is busy in another thread: one thread at a time may run, step, "
+                  "reset or draw a swarm");
+        if (swarm.user && moves)
+            Raise(PyExc_RuntimeError,
+                  "a run's callback may look at its swarm and draw it, not step, run or reset it");
+        if (!swarm.user) {
+            swarm.user = here;
+            m_swarm = &swarm;
+        }
+    }
+    ~Claim()
+    {
+        if (m_swarm)
+            m_swarm->user.reset();
+    }
+    Claim(const Claim&) = delete;
+    Claim& operator=(const Claim&) = delete;
+
+private:
+    SwarmObject* m_swarm = nullptr;
 };
 
 std::string Text(double value)
@@ -104,21 +163,19 @@ std::string Text(double value)
     return text;
 }
 
-void Raise(PyObject* type, const std::string& message)
-{
-    PyErr_SetString(type, message.c_str());
-    throw py::error_already_set();
-}
+// Python's whole numbers have no size limit: the tools' parsers read them as text, and say
+// of 2**64 what they say of 2**31.
+std::string Text(const py::int_& value) { return py::str(py::handle(value)).cast<std::string>(); }
 
-SwarmShape CheckedShape(std::int64_t particles, std::int64_t targets, double space,
-                        std::int64_t seed)
+SwarmShape CheckedShape(const py::int_& particles, const py::int_& targets, double space,
+                        const py::int_& seed)
 {
     SwarmShape shape;
     CheckedValue([&] {
-        shape.particles = ParseCount("particles", std::to_string(particles));
-        shape.targets = ParseCount("targets", std::to_string(targets));
+        shape.particles = ParseCount("particles", Text(particles));
+        shape.targets = ParseCount("targets", Text(targets));
         shape.space = ParseSpace("space", Text(space), CSwarm::kDefaultDimensions);
-        shape.seed = ParseSeed("seed", std::to_string(seed));
+        shape.seed = ParseSeed("seed", Text(seed));
         return 0;
     });
     if (const auto problem = SwarmShapeProblem(shape, MemoryBudget()))
@@ -139,7 +196,7 @@ py::array View(const py::object& owner, std::vector<float>& block, std::vector<p
 auto Viewer(std::vector<float> SwarmObject::*block, bool perParticle, py::ssize_t columns)
 {
     return [=](const py::object& self) {
-        SwarmObject& s = self.cast<SwarmObject&>();
+        SwarmObject& s = Of(self);
         std::vector<py::ssize_t> shape{perParticle ? s.swarm.m_particleCount : s.swarm.m_targetCount};
         if (columns > 0)
             shape.push_back(columns);
@@ -151,6 +208,15 @@ py::tuple Summary(const StepCosts& costs)
 {
     return py::make_tuple(costs.iteration, costs.guide, costs.guideCost, costs.meanCost,
                           costs.bestCost);
+}
+
+// An array that owns the vector it shows, without a copy.
+template <class T>
+py::array_t<T> Owning(std::vector<T>&& data, std::vector<py::ssize_t> shape)
+{
+    auto* held = new std::vector<T>(std::move(data));
+    const py::capsule owner(held, [](void* p) { delete static_cast<std::vector<T>*>(p); });
+    return py::array_t<T>(shape, held->data(), owner);
 }
 
 // The frame as numpy wants an image: rows from the top, three bytes a pixel.
@@ -167,105 +233,181 @@ py::array_t<std::uint8_t> ImageOf(const platform::headless::Frame& frame)
     return image;
 }
 
-const platform::headless::Frame& DrawFrame(SwarmObject& self, int width, int height,
-                                           std::int64_t tick, bool turning)
+// Drawn on the GL thread while this one waits, the GIL let go.
+platform::headless::Frame DrawFrame(const py::handle& object, const py::int_& width,
+                                    const py::int_& height, const py::int_& tick, bool turning)
 {
-    self.CheckIdle();
-    if (tick < 0 || tick >= kTicksPerIteration)
-        throw py::value_error("tick must be from 0 to 200, not " + std::to_string(tick));
-    const std::string size = std::to_string(width) + "x" + std::to_string(height);
-    int largest = 0;
-    {
-        const LibraryChatterMuted muted;
-        largest = LargestFrameSide();
-    }
-    if (largest > 0)
-        CheckedValue([&] { return ParsePixelSize("size", size, largest); });
-    else
-        CheckedValue([&] { return ParsePixelSize("size", size, std::numeric_limits<int>::max()); });
-    FrameSource& source = self.Frames(width, height, turning, self.swarm.m_iteration == 0 && tick == 0);
-    if (!source.drawSwarm(self.swarm, tick))
-        throw std::runtime_error(source.problem());
-    static thread_local platform::headless::Frame frame;
-    frame = source.frame();
+    SwarmObject& self = Of(object);
+    const Claim claim(self, false);
+    int overflow = 0;
+    const long long at = PyLong_AsLongLongAndOverflow(tick.ptr(), &overflow);
+    if (overflow != 0 || at < 0 || at >= kTicksPerIteration)
+        throw py::value_error("tick must be from 0 to 200, not " + Text(tick));
+    const std::string size = Text(width) + "x" + Text(height);
+    platform::headless::Frame frame;
+    std::string problem;
+    OnGlThread([&] {
+        int largest = 0;
+        {
+            const LibraryChatterMuted muted;
+            largest = LargestFrameSide();
+        }
+        const PixelSize pixels = CheckedValue([&] {
+            return ParsePixelSize("size", size, largest > 0 ? largest : std::numeric_limits<int>::max());
+        });
+        FrameSource& source = self.Frames(pixels.width, pixels.height, turning,
+                                          self.swarm.m_iteration == 0 && at == 0);
+        if (source.drawSwarm(self.swarm, at))
+            frame = source.frame();
+        else
+            problem = source.problem();
+    });
+    if (!problem.empty())
+        throw std::runtime_error(problem);
     return frame;
 }
 
-py::dict Run(const py::object& owner, std::int64_t iterations, bool withPositions,
-             const py::object& callback)
-{
-    SwarmObject& self = owner.cast<SwarmObject&>();
-    self.CheckIdle();
-    const std::int32_t steps = CheckedValue([&] { return ParseIndex("iterations", std::to_string(iterations)); });
-    const auto n = static_cast<std::uint64_t>(self.swarm.m_particleCount);
-    const std::uint64_t perStep = 4 + 8 + 3 * 4 + (withPositions ? n * (3 * 4 + 4) : 0);
-    const std::uint64_t needed = perStep * static_cast<std::uint64_t>(steps);
-    if (needed > MemoryBudget())
-        Raise(PyExc_MemoryError, "a history of " + std::to_string(steps) + " steps" +
-                                     (withPositions ? " with the positions of " + std::to_string(n) + " particles" : "") +
-                                     " needs about " + std::to_string(needed >> 20) + " MiB, more than the " +
-                                     std::to_string(MemoryBudget() >> 20) + " MiB of memory available");
-
-    py::array_t<std::int32_t> iteration(steps);
-    py::array_t<std::int64_t> guide(steps);
-    py::array_t<float> guideCost(steps), meanCost(steps), bestCost(steps);
-    py::array_t<float> positions, costs;
-    if (withPositions) {
-        positions = py::array_t<float>({static_cast<py::ssize_t>(steps), static_cast<py::ssize_t>(n), py::ssize_t{3}});
-        costs = py::array_t<float>({static_cast<py::ssize_t>(steps), static_cast<py::ssize_t>(n)});
+// A run's history, grown as the run goes: a run with a callback may be stopped at any step,
+// so nothing is taken for steps that may never come.
+class HistoryColumns {
+public:
+    HistoryColumns(const CSwarm& swarm, bool withPositions)
+        : m_particles(static_cast<std::size_t>(swarm.m_particleCount)), m_withPositions(withPositions)
+    {
+        if (m_withPositions) {
+            // Where the run started, then where each step ended: step k's previous positions
+            // are row k, its positions row k + 1.
+            positions.reserve(m_particles * 3);
+            for (const Particle& p : swarm.m_particles)
+                positions.insert(positions.end(), p.position.begin(), p.position.end());
+        }
     }
-    std::int32_t* const iterationOut = iteration.mutable_data();
-    std::int64_t* const guideOut = guide.mutable_data();
-    float* const guideCostOut = guideCost.mutable_data();
-    float* const meanCostOut = meanCost.mutable_data();
-    float* const bestCostOut = bestCost.mutable_data();
-    float* const positionsOut = withPositions ? positions.mutable_data() : nullptr;
-    float* const costsOut = withPositions ? costs.mutable_data() : nullptr;
 
-    std::int32_t done = 0;
-    bool interrupted = false;
-    const auto step = [&] {
-        self.swarm.Step();
-        const StepCosts measured = MeasureStepCosts(self.swarm);
-        iterationOut[done] = measured.iteration;
-        guideOut[done] = static_cast<std::int64_t>(measured.guide);
-        guideCostOut[done] = measured.guideCost;
-        meanCostOut[done] = measured.meanCost;
-        bestCostOut[done] = measured.bestCost;
-        if (withPositions) {
-            float* at = positionsOut + static_cast<std::size_t>(done) * n * 3;
-            float* cost = costsOut + static_cast<std::size_t>(done) * n;
-            for (const Particle& p : self.swarm.m_particles) {
-                at = std::copy(p.position.begin(), p.position.end(), at);
-                *cost++ = p.fitness;
+    // Room for one more step; false when it would take more memory than there is.
+    bool makeRoom()
+    {
+        if (iteration.size() < iteration.capacity())
+            return true;
+        const std::size_t steps = std::max<std::size_t>(64, iteration.capacity() * 2);
+        const std::uint64_t bytes = static_cast<std::uint64_t>(steps) * bytesPerStep();
+        if (bytes > MemoryBudget())
+            return false;
+        try {
+            for (auto* column : {&iteration, &guide})
+                column->reserve(steps);
+            for (auto* column : {&guideCost, &meanCost, &bestCost})
+                column->reserve(steps);
+            if (m_withPositions) {
+                positions.reserve((steps + 1) * m_particles * 3);
+                costs.reserve(steps * m_particles);
+            }
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        return true;
+    }
+
+    void add(const CSwarm& swarm, const StepCosts& measured)
+    {
+        iteration.push_back(measured.iteration);
+        guide.push_back(static_cast<std::int64_t>(measured.guide));
+        guideCost.push_back(measured.guideCost);
+        meanCost.push_back(measured.meanCost);
+        bestCost.push_back(measured.bestCost);
+        if (m_withPositions) {
+            for (const Particle& p : swarm.m_particles) {
+                positions.insert(positions.end(), p.position.begin(), p.position.end());
+                costs.push_back(p.fitness);
             }
         }
+    }
+
+    std::uint64_t bytesPerStep() const
+    {
+        return 2 * 8 + 3 * 4 + (m_withPositions ? m_particles * (3 * 4 + 4) : 0);
+    }
+
+    py::dict arrays()
+    {
+        const auto steps = static_cast<py::ssize_t>(iteration.size());
+        const auto n = static_cast<py::ssize_t>(m_particles);
+        py::dict history;
+        history["iteration"] = Owning(std::move(iteration), {steps});
+        history["guide"] = Owning(std::move(guide), {steps});
+        history["guide_cost"] = Owning(std::move(guideCost), {steps});
+        history["mean_cost"] = Owning(std::move(meanCost), {steps});
+        history["best_cost"] = Owning(std::move(bestCost), {steps});
+        if (m_withPositions) {
+            history["positions"] = Owning(std::move(positions), {steps + 1, n, py::ssize_t{3}});
+            history["costs"] = Owning(std::move(costs), {steps, n});
+        }
+        return history;
+    }
+
+    std::vector<std::int64_t> iteration, guide;
+    std::vector<float> guideCost, meanCost, bestCost, positions, costs;
+
+private:
+    std::size_t m_particles;
+    bool m_withPositions;
+};
+
+py::dict Run(const py::object& owner, const py::int_& count, bool withPositions,
+             const py::object& callback)
+{
+    SwarmObject& self = Of(owner);
+    const Claim claim(self, true);
+    const std::int32_t steps = CheckedValue([&] { return ParseIndex("iterations", Text(count)); });
+    HistoryColumns history(self.swarm, withPositions);
+    if (callback.is_none()) {
+        // Without a callback the run goes to its end: one that cannot is refused before it
+        // starts, the swarm untouched.
+        const std::uint64_t needed = history.bytesPerStep() * static_cast<std::uint64_t>(steps);
+        if (needed > MemoryBudget())
+            Raise(PyExc_MemoryError, "a history of " + std::to_string(steps) + " steps" +
+                                         (withPositions ? " with the positions of " + std::to_string(self.swarm.m_particleCount) + " particles" : "") +
+                                         " needs about " + std::to_string(needed >> 20) + " MiB, more than the " +
+                                         std::to_string(MemoryBudget() >> 20) + " MiB of memory available");
+    }
+
+    std::int32_t done = 0;
+    bool interrupted = false, full = false;
+    StepCosts measured;
+    const auto step = [&] {
+        if (!history.makeRoom()) {
+            full = true;
+            return false;
+        }
+        self.swarm.Step();
+        measured = MeasureStepCosts(self.swarm);
+        history.add(self.swarm, measured);
         ++done;
-        return measured;
+        return true;
     };
 
     if (callback.is_none()) {
-        self.busy = true;
-        {
-            py::gil_scoped_release released;
-            while (done < steps) {
-                step();
-                // Ctrl+C stops the run between steps, the swarm at a whole one.
-                py::gil_scoped_acquire held;
-                if (PyErr_CheckSignals() != 0) {
-                    interrupted = true;
-                    break;
-                }
+        py::gil_scoped_release released;
+        while (done < steps && step()) {
+            // Ctrl+C stops the run between steps, the swarm at a whole one.
+            py::gil_scoped_acquire held;
+            if (PyErr_CheckSignals() != 0) {
+                interrupted = true;
+                break;
             }
         }
-        self.busy = false;
     } else {
-        while (done < steps) {
-            const StepCosts measured = step();
+        while (done < steps && step()) {
             self.Mirror();
             const py::object answer = callback(owner, Summary(measured));
-            if (answer.ptr() == Py_False)
-                break;
+            // Any false answer stops the run (0, numpy's False_ from a comparison); None, what
+            // a function without a return gives, goes on.
+            if (!answer.is_none()) {
+                const int truth = PyObject_IsTrue(answer.ptr());
+                if (truth < 0)
+                    throw py::error_already_set();
+                if (truth == 0)
+                    break;
+            }
             if (PyErr_CheckSignals() != 0) {
                 interrupted = true;
                 break;
@@ -275,19 +417,18 @@ py::dict Run(const py::object& owner, std::int64_t iterations, bool withPosition
     self.Mirror();
     if (interrupted)
         throw py::error_already_set();
+    if (full)
+        Raise(PyExc_MemoryError, "the run's history outgrew the memory available after " +
+                                     std::to_string(done) + " steps; the swarm stopped at iteration " +
+                                     std::to_string(self.swarm.m_iteration));
+    return history.arrays();
+}
 
-    py::dict history;
-    const py::slice rows(0, done, 1);
-    history["iteration"] = iteration[rows];
-    history["guide"] = guide[rows];
-    history["guide_cost"] = guideCost[rows];
-    history["mean_cost"] = meanCost[rows];
-    history["best_cost"] = bestCost[rows];
-    if (withPositions) {
-        history["positions"] = positions[rows];
-        history["costs"] = costs[rows];
-    }
-    return history;
+// Read from the mirror, never from the model, which a run in another thread may be moving.
+template <class Get>
+auto Property(Get get)
+{
+    return [get](const py::handle& self) { return get(Of(self)); };
 }
 
 }  // namespace
@@ -295,43 +436,81 @@ py::dict Run(const py::object& owner, std::int64_t iterations, bool withPosition
 void BindSwarm(py::module_& module)
 {
     py::class_<SwarmObject>(module, "_Swarm")
-        .def(py::init([](std::int64_t particles, std::int64_t targets, double space, std::int64_t seed) {
+        .def(py::init([](const py::int_& particles, const py::int_& targets, double space, const py::int_& seed) {
                  return std::make_unique<SwarmObject>(CheckedShape(particles, targets, space, seed));
              }),
              py::arg("particles"), py::arg("targets"), py::arg("space"), py::arg("seed"))
-        .def_property_readonly("targets", Viewer(&SwarmObject::targets, false, 3))
-        .def_property_readonly("weights", Viewer(&SwarmObject::weights, false, 0))
-        .def_property_readonly("positions", Viewer(&SwarmObject::positions, true, 3))
-        .def_property_readonly("previous_positions", Viewer(&SwarmObject::previous, true, 3))
-        .def_property_readonly("best_positions", Viewer(&SwarmObject::best, true, 3))
-        .def_property_readonly("costs", Viewer(&SwarmObject::costs, true, 0))
-        .def_property_readonly("best_costs", Viewer(&SwarmObject::bestCosts, true, 0))
-        .def_property_readonly("guide", [](const SwarmObject& s) -> py::object {
-            if (s.swarm.m_iteration == 0)
-                return py::none();
-            return py::int_(s.swarm.ChooseGuide());
-        })
-        .def_property_readonly("iteration", [](const SwarmObject& s) { return s.swarm.m_iteration; })
-        .def_property_readonly("seed", [](const SwarmObject& s) { return s.swarm.Seed(); })
-        .def_property_readonly("particle_count", [](const SwarmObject& s) { return s.swarm.m_particleCount; })
-        .def_property_readonly("target_count", [](const SwarmObject& s) { return s.swarm.m_targetCount; })
-        .def_property_readonly("space", [](const SwarmObject& s) { return s.swarm.m_spaceSize; })
-        .def("reset", [](SwarmObject& s) {
-            s.CheckIdle();
-            s.swarm.Reset();
-            s.Mirror();
-        })
-        .def("_step", [](SwarmObject& s) {
-            s.CheckIdle();
-            s.swarm.Step();
-            s.Mirror();
-            return Summary(MeasureStepCosts(s.swarm));
-        })
+        .def_property_readonly("targets", Viewer(&SwarmObject::targets, false, 3),
+                               "The targets' centres, targets x 3 float32, drawn by the last reset.")
+        .def_property_readonly("weights", Viewer(&SwarmObject::weights, false, 0),
+                               "The targets' weights, float32: a cost is the least distance to a "
+                               "target divided by its weight.")
+        .def_property_readonly("positions", Viewer(&SwarmObject::positions, true, 3),
+                               "Where the particles are now, after the last step's move; N x 3 "
+                               "float32. Not yet scored: `costs` belong to `previous_positions`.")
+        .def_property_readonly("previous_positions", Viewer(&SwarmObject::previous, true, 3),
+                               "Where the particles were before the last step's move, N x 3 "
+                               "float32: the places the last step scored, whose costs are "
+                               "`previous_costs`.")
+        .def_property_readonly("best_positions", Viewer(&SwarmObject::best, true, 3),
+                               "Each particle's personal best, N x 3 float32: where it stood when "
+                               "scored at its `best_costs`.")
+        .def_property_readonly("previous_costs", Viewer(&SwarmObject::costs, true, 0),
+                               "The cost of each particle at `previous_positions`, as the last "
+                               "step scored it before moving; float32, inf before the first step.")
+        .def_property_readonly("costs", Viewer(&SwarmObject::costs, true, 0),
+                               "The same array as `previous_costs` (this name is kept for "
+                               "callers): the costs of `previous_positions`, not of `positions`.")
+        .def_property_readonly("best_costs", Viewer(&SwarmObject::bestCosts, true, 0),
+                               "Each particle's lowest cost so far, float32, the cost of its "
+                               "`best_positions`.")
+        .def_property_readonly("guide", Property([](const SwarmObject& s) -> py::object {
+                                   if (!s.guide)
+                                       return py::none();
+                                   return py::int_(*s.guide);
+                               }),
+                               "The particle the last step chose to follow (the one with the "
+                               "lowest best cost); None before the first step.")
+        .def_property_readonly("iteration", Property([](const SwarmObject& s) { return s.iteration; }),
+                               "Steps since the last reset.")
+        .def_property_readonly("seed", Property([](const SwarmObject& s) { return s.swarm.Seed(); }),
+                               "The seed the swarm's random sequence started from; 1 is the "
+                               "program's own.")
+        .def_property_readonly("resets", Property([](const SwarmObject& s) { return s.resets; }),
+                               "Resets since the swarm was made: each draws the next targets and "
+                               "particles of the seed's sequence.")
+        .def_property_readonly("particle_count", Property([](const SwarmObject& s) { return s.swarm.m_particleCount; }),
+                               "The number of particles, N.")
+        .def_property_readonly("target_count", Property([](const SwarmObject& s) { return s.swarm.m_targetCount; }),
+                               "The number of targets.")
+        .def_property_readonly("space", Property([](const SwarmObject& s) { return s.swarm.m_spaceSize; }),
+                               "The edge of the cube the swarm lives in, centred on the origin.")
+        .def(
+            "reset",
+            [](const py::handle& object) {
+                SwarmObject& s = Of(object);
+                const Claim claim(s, true);
+                s.swarm.Reset();
+                ++s.resets;
+                s.Mirror();
+            },
+            "A new random start: new targets and particles, iteration 0. It continues the seed's "
+            "sequence, so the targets are the seed's next ones, not those the swarm was made with; "
+            "zarvex.Swarm(seed=...) makes a swarm that starts over.")
+        .def("_step",
+             [](const py::handle& object) {
+                 SwarmObject& s = Of(object);
+                 const Claim claim(s, true);
+                 s.swarm.Step();
+                 s.Mirror();
+                 return Summary(MeasureStepCosts(s.swarm));
+             })
         .def("_run", &Run, py::arg("iterations"), py::arg("positions"), py::arg("callback"))
-        .def("_frame", [](SwarmObject& s, int width, int height, std::int64_t tick, bool turning) {
-            return ImageOf(DrawFrame(s, width, height, tick, turning));
-        })
-        .def("_frame_png", [](SwarmObject& s, int width, int height, std::int64_t tick, bool turning) {
+        .def("_frame",
+             [](const py::handle& s, const py::int_& width, const py::int_& height, const py::int_& tick, bool turning) {
+                 return ImageOf(DrawFrame(s, width, height, tick, turning));
+             })
+        .def("_frame_png", [](const py::handle& s, const py::int_& width, const py::int_& height, const py::int_& tick, bool turning) {
             std::string png, error;
             if (!EncodePng(DrawFrame(s, width, height, tick, turning), png, error))
                 throw std::runtime_error(error);

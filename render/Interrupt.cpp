@@ -40,6 +40,33 @@ void CatchInterrupts()
     sigprocmask(SIG_UNBLOCK, &caught, nullptr);
 }
 
+namespace {
+
+constexpr int kTerminations[] = {SIGTERM, SIGHUP};
+
+}  // namespace
+
+TerminationsCaught::TerminationsCaught()
+{
+    struct sigaction action{};
+    action.sa_handler = Record;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;
+    for (int i = 0; i < 2; ++i) {
+        if (sigaction(kTerminations[i], nullptr, &m_before[i]) != 0 ||
+            m_before[i].sa_handler != SIG_DFL)
+            continue;
+        m_caught[i] = sigaction(kTerminations[i], &action, nullptr) == 0;
+    }
+}
+
+TerminationsCaught::~TerminationsCaught()
+{
+    for (int i = 0; i < 2; ++i)
+        if (m_caught[i])
+            sigaction(kTerminations[i], &m_before[i], nullptr);
+}
+
 int Interruption() { return g_signal; }
 
 void EndByInterruption()

@@ -8,32 +8,48 @@
 
 Every number is the program's own, bit for bit: a swarm of seed 1 is the one the program and
 its tools show.
+
+Threads: any thread may make, run, step, reset or draw a swarm, and draw films; frames and films
+take turns on one drawing thread of the module's own. One swarm is used by one thread at a time: a second
+thread that runs, steps, resets or draws it meanwhile gets a RuntimeError. A process forked
+(multiprocessing's 'fork' method) after its parent drew gets a RuntimeError when it draws: GL
+does not survive a fork; the 'spawn' and 'forkserver' methods draw freely.
 """
 
-import numbers
-from collections import namedtuple
+import numbers as _numbers
+from collections import namedtuple as _namedtuple
 
 from . import _zarvex
 from ._film import Film, film
 from ._history import History
 from ._sweep import Sweep, sweep
+from ._version import __version__
 
 __all__ = ['Swarm', 'Step', 'History', 'Film', 'film', 'sweep', 'Sweep']
 
-Step = namedtuple('Step', 'iteration guide guide_cost mean_cost best_cost')
+Step = _namedtuple('Step', 'iteration guide guide_cost mean_cost best_cost')
 Step.__doc__ = "One step's summary, the numbers zarvex-swarm --format summary prints."
+Step.iteration.__doc__ = "The swarm's iteration after the step."
+Step.guide.__doc__ = 'The particle the step chose to follow.'
+Step.guide_cost.__doc__ = "The guide's cost, equal to best_cost: the guide holds the best cost."
+Step.mean_cost.__doc__ = "The mean of the step's finite costs; NaN when none is finite."
+Step.best_cost.__doc__ = 'The lowest cost any particle has had so far.'
 
 
 def _whole(name, value):
-    if isinstance(value, bool) or not isinstance(value, numbers.Integral):
+    if isinstance(value, bool) or not isinstance(value, _numbers.Integral):
         raise TypeError('%s must be a whole number, not %s' % (name, type(value).__name__))
     return int(value)
 
 
 def _real(name, value):
-    if isinstance(value, bool) or not isinstance(value, numbers.Real):
+    if isinstance(value, bool) or not isinstance(value, _numbers.Real):
         raise TypeError('%s must be a number, not %s' % (name, type(value).__name__))
-    return float(value)
+    try:
+        return float(value)
+    except OverflowError:
+        # An integer beyond any float: the checks that follow say it is too large.
+        return float('inf') if value > 0 else float('-inf')
 
 
 def _flag(name, value):
@@ -51,8 +67,11 @@ def _size(value):
 class Swarm(_zarvex._Swarm):
     """A particle swarm, reset on construction as the tools reset theirs.
 
-    The arrays (targets, weights, positions, previous_positions, best_positions, costs,
-    best_costs) are read-only views of the swarm's own memory: they follow it as it steps.
+    The arrays (targets, weights, positions, previous_positions, best_positions,
+    previous_costs, best_costs) are read-only views of the swarm's own memory: they follow it
+    as it steps. A step scores the particles where they stand, then moves them: the costs it
+    found (previous_costs, also called costs) are those of previous_positions, not of
+    positions, which the next step scores.
     """
 
     def __init__(self, particles=200, targets=30, space=2.0, seed=1):
@@ -60,9 +79,11 @@ class Swarm(_zarvex._Swarm):
                          _real('space', space), _whole('seed', seed))
 
     def __repr__(self):
-        return ('<zarvex.Swarm of %d particles and %d targets in a cube of edge %g, seed %d, '
+        after = '' if self.resets == 0 else ' after %d reset%s' % (
+            self.resets, '' if self.resets == 1 else 's')
+        return ('<zarvex.Swarm of %d particles and %d targets in a cube of edge %g, seed %d%s, '
                 'iteration %d>' % (self.particle_count, self.target_count, self.space,
-                                   self.seed, self.iteration))
+                                   self.seed, after, self.iteration))
 
     def step(self):
         """Scores every particle, chooses the guide, moves every particle; returns a Step."""
@@ -71,9 +92,12 @@ class Swarm(_zarvex._Swarm):
     def run(self, iterations, positions=False, callback=None):
         """Runs `iterations` steps and returns their History.
 
-        With positions=True the history also holds every step's positions and costs.
-        callback(swarm, step), when given, is called after each step; returning False
-        stops the run there. Ctrl+C stops the run between two steps.
+        With positions=True the history also holds, for every step, where the particles
+        stood when scored (previous_positions), their costs (previous_costs) and where the
+        step moved them (positions). callback(swarm, step), when given, is called after each
+        step; a false answer (False, 0, numpy.False_, ...) stops the run there, None goes on.
+        The callback may look at and draw the swarm, not step, run or reset it. Ctrl+C stops
+        the run between two steps.
         """
         iterations = _whole('iterations', iterations)
         positions = _flag('positions', positions)

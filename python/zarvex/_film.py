@@ -1,7 +1,9 @@
 """Films of the swarm's view, made by zarvex-render's own film job through ffmpeg."""
 
 import base64
+import html
 import os
+import urllib.request
 import warnings
 
 from . import _zarvex
@@ -10,40 +12,67 @@ _KINDS = {'.mp4': 'video/mp4', '.webm': 'video/webm', '.gif': 'image/gif'}
 
 
 class Film:
-    """A film written to `path`; a notebook cell that ends with one plays it."""
+    """A film written to `path`; a notebook cell that ends with one plays it.
 
-    def __init__(self, path, frames):
+    A small film is embedded in the notebook, a large one is linked by its path (relative to
+    the working folder, the notebook's own when Jupyter started the kernel), so that a notebook
+    does not carry megabytes of film. `embed` chooses: True always embeds, False always links,
+    None (the default) embeds films of at most EMBED_LIMIT bytes.
+    """
+
+    EMBED_LIMIT = 2 << 20
+
+    def __init__(self, path, frames, embed=None):
         self.path = path
         self.frames = frames
+        self.embed = embed
 
     def __repr__(self):
         return '<zarvex.Film %s, %d frames>' % (self.path, self.frames)
 
+    def _embedded(self):
+        if self.embed is None:
+            return os.path.getsize(self.path) <= self.EMBED_LIMIT
+        return bool(self.embed)
+
     def _repr_html_(self):
         kind = _KINDS[os.path.splitext(self.path)[1].lower()]
-        with open(self.path, 'rb') as f:
-            data = base64.b64encode(f.read()).decode('ascii')
-        source = 'data:%s;base64,%s' % (kind, data)
+        if self._embedded():
+            with open(self.path, 'rb') as f:
+                data = base64.b64encode(f.read()).decode('ascii')
+            source = 'data:%s;base64,%s' % (kind, data)
+        else:
+            where = os.path.abspath(self.path)
+            if where.startswith(os.getcwd() + os.sep):
+                where = os.path.relpath(where)
+            source = html.escape(urllib.request.pathname2url(where), quote=True)
         if kind == 'image/gif':
             return '<img src="%s">' % source
         return '<video controls loop autoplay muted src="%s"></video>' % source
 
 
 def _progress_bar(total):
-    try:
-        from tqdm.auto import tqdm
-    except ImportError:
-        return None
-    # Without ipywidgets tqdm.auto falls back to its text bar, saying so; the text bar is fine.
+    # tqdm.auto warns, as it is imported, that a notebook without ipywidgets gets its text
+    # bar; the text bar is fine.
     with warnings.catch_warnings():
         warnings.simplefilter('ignore')
+        try:
+            from tqdm.auto import tqdm
+        except ImportError:
+            return None
         return tqdm(total=total, unit='frame', desc='film')
 
 
 def film(path, iterations=3, fps=20, size=(800, 600), turning=False, seed=1,
-         particles=200, targets=30, space=2.0):
+         particles=200, targets=30, space=2.0, progress=True, embed=None):
     """Makes an MP4, WebM or GIF film of `iterations` iterations of a swarm, 201 frames an
-    iteration, and returns a Film. Nothing is left at `path` unless the film is whole."""
+    iteration, and returns a Film. Nothing is left at `path` unless the film is whole, even
+    when the film is interrupted (Ctrl+C) or the process is killed (SIGTERM, SIGHUP), which
+    then ends as the signal would have.
+
+    progress=False draws no progress bar (one is drawn when tqdm is installed); `embed`
+    chooses how a notebook shows the film (see Film).
+    """
     from . import _flag, _real, _size, _whole
     if not isinstance(path, (str, os.PathLike)):
         raise TypeError('path must be a file name, not %s' % type(path).__name__)
@@ -52,6 +81,9 @@ def film(path, iterations=3, fps=20, size=(800, 600), turning=False, seed=1,
     if suffix not in _KINDS:
         raise ValueError('path must end in .mp4, .webm or .gif, not %r' % path)
     width, height = _size(size)
+    progress = _flag('progress', progress)
+    if embed is not None and not isinstance(embed, bool):
+        raise TypeError('embed must be True, False or None, not %s' % type(embed).__name__)
     arguments = [
         '--iterations', str(_whole('iterations', iterations)),
         '--fps', repr(_real('fps', fps)),
@@ -69,17 +101,17 @@ def film(path, iterations=3, fps=20, size=(800, 600), turning=False, seed=1,
     bar = None
     done = [0]
 
-    def progress(frames, total):
+    def advance(frames, total):
         nonlocal bar
-        if bar is None:
+        if bar is None and progress:
             bar = _progress_bar(total)
         if bar is not None:
             bar.update(frames - done[0])
         done[0] = frames
 
     try:
-        _zarvex._film(arguments, progress)
+        _zarvex._film(arguments, advance)
     finally:
         if bar is not None:
             bar.close()
-    return Film(path, done[0])
+    return Film(path, done[0], embed)

@@ -2,17 +2,71 @@
 
 
 class History:
-    """Arrays of one row a step: iteration, guide, guide_cost, mean_cost, best_cost, and,
-    for a run with positions=True, positions (steps x N x 3) and costs (steps x N)."""
+    """What a run did, one row a step.
+
+    Each step scores every particle where it stands, chooses the guide, then moves every
+    particle. So step k's costs belong to where the particles stood before its move:
+    previous_positions[k] and previous_costs[k] go together, and positions[k] is where step
+    k left them, scored by step k + 1. Row k of the summary arrays (iteration, guide,
+    guide_cost, mean_cost, best_cost) is step k's, as zarvex-swarm prints it.
+    """
 
     def __init__(self, arrays):
-        self.iteration = arrays['iteration']
-        self.guide = arrays['guide']
-        self.guide_cost = arrays['guide_cost']
-        self.mean_cost = arrays['mean_cost']
-        self.best_cost = arrays['best_cost']
-        self.positions = arrays.get('positions')
-        self.costs = arrays.get('costs')
+        self._arrays = arrays
+        trail = arrays.get('positions')
+        self._positions = None if trail is None else trail[1:]
+        self._previous_positions = None if trail is None else trail[:-1]
+
+    @property
+    def iteration(self):
+        """The swarm's iteration after each step (int64): 1 for the first step of a swarm."""
+        return self._arrays['iteration']
+
+    @property
+    def guide(self):
+        """The particle each step chose to follow (int64): the one with the lowest best cost."""
+        return self._arrays['guide']
+
+    @property
+    def guide_cost(self):
+        """The guide's cost in each step (float32). The guide is the particle with the lowest
+        best cost, so this equals best_cost at every step."""
+        return self._arrays['guide_cost']
+
+    @property
+    def mean_cost(self):
+        """The mean of each step's finite costs (float32); NaN when none is finite."""
+        return self._arrays['mean_cost']
+
+    @property
+    def best_cost(self):
+        """The lowest cost any particle has had up to and including each step (float32)."""
+        return self._arrays['best_cost']
+
+    @property
+    def positions(self):
+        """Where each step's move left the particles, steps x N x 3 float32; None unless the run
+        had positions=True. Not what previous_costs scores: see previous_positions."""
+        return self._positions
+
+    @property
+    def previous_positions(self):
+        """Where the particles stood when each step scored them, before its move: steps x N x 3
+        float32, sitting beside previous_costs; None unless the run had positions=True. Row 0
+        is where the run started, row k is positions[k - 1]."""
+        return self._previous_positions
+
+    @property
+    def previous_costs(self):
+        """Each step's cost of every particle at previous_positions, steps x N float32; None
+        unless the run had positions=True."""
+        return self._arrays.get('costs')
+
+    @property
+    def costs(self):
+        """The same array as previous_costs, under the name it first had: costs[k] belongs to
+        previous_positions[k], not to positions[k]."""
+        return self._arrays.get('costs')
 
     def __len__(self):
         return len(self.iteration)
@@ -23,18 +77,33 @@ class History:
 
     def plot(self, ax=None):
         """Draws the guide's cost and the best cost so far against the iteration, as
-        zarvex-swarm --plot does, on `ax` or on new axes; returns the axes."""
+        zarvex-swarm --plot does, on `ax` or on new axes; returns the axes.
+
+        The guide is the particle with the lowest best cost, so its cost is the best cost so
+        far: the two lines lie on each other, drawn one dashed over the other.
+        """
         try:
             import matplotlib.pyplot as plt
+            from matplotlib import ticker
         except ImportError:
             raise ImportError('History.plot needs matplotlib (Debian: python3-matplotlib)') from None
         if ax is None:
-            ax = plt.figure().add_subplot()
-        ax.plot(self.iteration, self.guide_cost, label='guide cost')
-        ax.plot(self.iteration, self.best_cost, label='best cost so far')
+            # Laid out as drawn, so that a plain savefig keeps the axis labels whole.
+            ax = plt.figure(layout='constrained').add_subplot()
+        ax.plot(self.iteration, self.guide_cost, label='guide cost (the guide holds the best cost)',
+                color='tab:orange', linestyle='--', linewidth=1.5, zorder=3)
+        ax.plot(self.iteration, self.best_cost, label='best cost so far', color='tab:blue',
+                linewidth=4, alpha=0.5, zorder=2)
         ax.set_xlabel('iteration')
         ax.set_ylabel('cost')
         ax.set_yscale('log')
+        finite = self.best_cost[(self.best_cost > 0) & (self.best_cost < float('inf'))]
+        if len(finite) and finite.max() < 10 * finite.min():
+            # Less than a decade has no power of ten to label: plain numbers read better than
+            # 1.225x10^0.
+            plain = ticker.FuncFormatter(lambda value, _: '%g' % value)
+            ax.yaxis.set_major_formatter(plain)
+            ax.yaxis.set_minor_formatter(plain)
         ax.set_title('Cost history of the swarm')
         ax.legend()
         return ax

@@ -120,6 +120,10 @@ if [[ -n "$python_deb" ]]; then
   dpkg-deb -x "$python_deb" "$python_root"
   [[ -f "$python_root/usr/share/doc/python3-zarvex/copyright" ]] ||
     problem "python3-zarvex lacks its copyright file"
+  for typed in __init__.pyi py.typed _version.py; do
+    [[ -f "$python_root/usr/lib/python3/dist-packages/zarvex/$typed" ]] ||
+      problem "python3-zarvex lacks zarvex/$typed (the module's type stubs and version)"
+  done
   said=$(cd / && env -u DISPLAY PYTHONPATH="$python_root/usr/lib/python3/dist-packages" \
          PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 -c 'import zarvex; print(zarvex.Swarm()); print(zarvex.Swarm(5, 2).frame(size=(64, 48)).shape)' 2>&1)
   [[ "$said" == "<zarvex.Swarm of 200 particles"*"(48, 64, 3)" ]] ||

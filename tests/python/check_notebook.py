@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Executes a notebook in a scratch folder with Debian's nbconvert and checks that its outputs
-hold what it is there to show (an image and a video unless told: image, video, table), so
-that what a reader sees is what the notebook makes.
+hold what it is there to show (an image and a video unless told: image, video, table), and no
+warning box, so that what a reader sees is what the notebook makes.
 
 Usage: check_notebook.py NOTEBOOK [KIND...]
 """
@@ -34,6 +34,9 @@ def main(notebook, wanted=('image', 'video')):
         for output in cell.get('outputs', []):
             if output.get('output_type') == 'error':
                 print('a cell raised: %s' % output.get('ename'))
+                return 1
+            if output.get('name') == 'stderr' and 'Warning' in ''.join(output.get('text', '')):
+                print('a cell shows a warning: %s' % ''.join(output['text']).strip()[:300])
                 return 1
             data = output.get('data', {})
             if 'image/png' in data:

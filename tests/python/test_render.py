@@ -60,9 +60,10 @@ def frame_count(path):
 
 
 @pytest.mark.parametrize('name,tag', [('tour.mp4', '<video'), ('tour.gif', '<img')])
-def test_film_has_201_frames_an_iteration_and_plays_inline(tmp_path, name, tag):
+def test_film_has_201_frames_an_iteration_and_plays_inline(tmp_path, capfd, name, tag):
     path = tmp_path / name
-    film = zarvex.film(path, iterations=1, size=(96, 64), particles=20, targets=4)
+    film = zarvex.film(path, iterations=1, size=(96, 64), particles=20, targets=4, progress=False)
+    assert capfd.readouterr().err == ''  # no bar
     assert frame_count(path) == (201, (96, 64))
     assert film.frames == 201
     html = film._repr_html_()
@@ -81,13 +82,31 @@ def test_film_has_201_frames_an_iteration_and_plays_inline(tmp_path, name, tag):
     (dict(path='film.mp4', iterations='3'), TypeError, 'iterations must be a whole number'),
     (dict(path=3), TypeError, 'path must be a file name'),
     (dict(path='film.mp4', size=800), TypeError, 'size must be a'),
+    (dict(path='film.mp4', size=(2**31, 64)), ValueError, 'size 2147483648x64 is too large'),
+    (dict(path='film.mp4', seed=2**64), ValueError, 'seed 18446744073709551616 is too large'),
+    (dict(path='film.mp4', iterations=10**9), ValueError,
+     'a film of 1000000000 iterations has 201000000000 frames, more than the 1000000'),
+    (dict(path='film.mp4', progress=None), TypeError, 'progress must be True or False'),
+    (dict(path='film.mp4', embed='yes'), TypeError, 'embed must be True, False or None'),
 ])
 def test_film_refuses_bad_input_and_leaves_nothing(tmp_path, arguments, error, words):
+    import signal
     arguments = dict(arguments)
     if isinstance(arguments['path'], str):
         arguments['path'] = str(tmp_path / arguments['path'])
-    with pytest.raises(error, match=words):
-        zarvex.film(**arguments)
+
+    def too_long(*_):
+        raise TimeoutError('the film was accepted and is being made')
+
+    # A film accepted by mistake would run for ever: the alarm stops it as Ctrl+C would.
+    before = signal.signal(signal.SIGALRM, too_long)
+    signal.alarm(30)
+    try:
+        with pytest.raises(error, match=words):
+            zarvex.film(**arguments)
+    finally:
+        signal.alarm(0)
+        signal.signal(signal.SIGALRM, before)
     assert os.listdir(tmp_path) == []
 
 
@@ -120,6 +139,48 @@ def test_missing_gl_or_ffmpeg_is_one_clear_error(tmp_path, code, environment, wo
     assert run.returncode == 1
     last = run.stderr.strip().splitlines()[-1]
     assert __import__('re').match(words, last), run.stderr
+    assert os.listdir(tmp_path) == []
+
+
+def test_a_large_film_is_linked_not_embedded(tmp_path, monkeypatch, capfd):
+    monkeypatch.chdir(tmp_path)
+    film = zarvex.film('small.gif', iterations=1, size=(32, 24), particles=5, targets=2)
+    assert '201/201' in capfd.readouterr().err  # the bar, unless progress=False
+    assert 'base64,' in film._repr_html_()
+    monkeypatch.setattr(zarvex.Film, 'EMBED_LIMIT', os.path.getsize('small.gif') - 1)
+    assert film._repr_html_() == '<img src="small.gif">'
+    # embed chooses for itself; a file outside the working folder is linked by its full path.
+    assert 'base64,' in zarvex.Film('small.gif', 201, embed=True)._repr_html_()
+    os.mkdir('elsewhere')
+    monkeypatch.chdir('elsewhere')
+    linked = zarvex.Film(str(tmp_path / 'small.gif'), 201, embed=False)._repr_html_()
+    assert linked == '<img src="%s">' % (tmp_path / 'small.gif')
+
+
+# (signal, a Python handler of the process's own, the exit status): a kill ends the process
+# as the signal would once the film has cleaned up; a handler of the caller's own is obeyed.
+KILLS = [('SIGTERM', '', -15), ('SIGHUP', '', -1),
+         ('SIGTERM', 'signal.signal(signal.SIGTERM, lambda *_: sys.exit(3)); ', 3)]
+
+
+@pytest.mark.parametrize('name,handler,status', KILLS)
+def test_a_kill_during_a_film_cleans_up_first(tmp_path, name, handler, status):
+    import signal
+    import time
+    code = ('import signal, sys, zarvex; %szarvex.film(%r, iterations=50, size=(160, 120))'
+            % (handler, str(tmp_path / 'long.mp4')))
+    child = subprocess.Popen([sys.executable, '-c', code], stderr=subprocess.DEVNULL)
+    try:
+        # Once the film's temporary file is there, the film is under way.
+        deadline = time.monotonic() + 60
+        while not os.listdir(tmp_path) and time.monotonic() < deadline and child.poll() is None:
+            time.sleep(0.05)
+        assert os.listdir(tmp_path), 'the film never started'
+        child.send_signal(getattr(signal, name))
+        assert child.wait(timeout=60) == status
+    finally:
+        child.kill()
+        child.wait()
     assert os.listdir(tmp_path) == []
 
 

@@ -119,6 +119,60 @@ def test_callback_sees_each_step_and_false_stops_the_run():
     assert len(history) == 4 and swarm.iteration == 4
 
 
+# What a callback answers at step 3, and how many steps of 6 the run then takes.
+ANSWERS = [(False, 3), (0, 3), (np.False_, 3), ('', 3), ([], 3), (None, 6), (True, 6),
+           (np.True_, 6), (1, 6)]
+
+
+@pytest.mark.parametrize('answer,steps', ANSWERS)
+def test_any_false_answer_but_none_stops_the_run(answer, steps):
+    swarm = zarvex.Swarm(10, 2)
+    history = swarm.run(6, callback=lambda s, step: answer if step.iteration == 3 else None)
+    assert len(history) == steps and swarm.iteration == steps
+
+
+def test_a_callback_whose_answer_has_no_truth_raises_its_error():
+    class Vague:
+        def __bool__(self):
+            raise ValueError('no truth here')
+
+    swarm = zarvex.Swarm(10, 2)
+    with pytest.raises(ValueError, match='no truth here'):
+        swarm.run(5, callback=lambda s, step: Vague())
+    assert swarm.iteration == 1
+
+
+def test_a_long_run_with_a_callback_takes_memory_as_it_goes():
+    # A billion steps' history does not fit; a run that stops early never needs it.
+    swarm = zarvex.Swarm(20, 3)
+    history = swarm.run(10**9, positions=True, callback=lambda s, step: step.iteration < 5)
+    assert len(history) == 5 and history.positions.shape == (5, 20, 3)
+    assert history.iteration.tolist() == [1, 2, 3, 4, 5]
+
+
+def test_costs_sit_beside_the_positions_they_score():
+    swarm = zarvex.Swarm(30, 4, 3.0, seed=5)
+    start = swarm.positions.copy()
+    history = swarm.run(6, positions=True)
+    # Row k: where step k scored each particle, the cost it found there, where it moved it.
+    assert history.previous_positions.tobytes() == np.concatenate(
+        [start[None], history.positions[:-1]]).tobytes()
+    assert history.costs is history.previous_costs
+    targets, weights = swarm.targets.astype(float), swarm.weights.astype(float)
+
+    def cost(places):
+        distance = np.linalg.norm(places[..., None, :] - targets, axis=-1)
+        nearest = distance.argmin(axis=-1)
+        return (distance.min(axis=-1) + 1) / weights[nearest] ** 2
+
+    np.testing.assert_allclose(history.previous_costs, cost(history.previous_positions), rtol=1e-5)
+    assert not np.allclose(history.previous_costs, cost(history.positions), rtol=1e-3)
+    # The swarm says the same of its last step.
+    np.testing.assert_array_equal(swarm.previous_costs, history.previous_costs[-1])
+    np.testing.assert_array_equal(swarm.costs, swarm.previous_costs)
+    assert swarm.previous_positions.tobytes() == history.previous_positions[-1].tobytes()
+
+
 def test_ctrl_c_stops_a_run_at_a_whole_step():
     swarm = zarvex.Swarm(50, 5)
     timer = threading.Timer(0.5, os.kill, (os.getpid(), signal.SIGINT))
@@ -162,6 +216,21 @@ def test_memory_stays_flat_over_100000_steps():
     (lambda: zarvex.Swarm(5, 2).run(3, callback=4), TypeError, 'callback must be callable'),
     (lambda: zarvex.Swarm(100_000, 1).run(2**31 - 1, positions=True), MemoryError,
      'needs about'),
+    # Integers beyond 64 bits get the words 2**31 gets.
+    (lambda: zarvex.Swarm(particles=2**63), ValueError, 'particles 9223372036854775808 is too large'),
+    (lambda: zarvex.Swarm(targets=-2**70), ValueError, 'targets must be at least 1'),
+    (lambda: zarvex.Swarm(seed=2**64), ValueError, 'seed 18446744073709551616 is too large'),
+    (lambda: zarvex.Swarm(space=10**400), ValueError, 'space must be a finite number'),
+    (lambda: zarvex.Swarm(5, 2).run(2**63), ValueError, 'iterations 9223372036854775808 is too large'),
+    (lambda: zarvex.Swarm(5, 2).frame(size=(2**31, 600)), ValueError, 'size 2147483648x600 is too large'),
+    (lambda: zarvex.Swarm(5, 2).frame(size=(800, 2**64)), ValueError, 'is too large'),
+    (lambda: zarvex.Swarm(5, 2).frame(tick=2**64), ValueError, 'tick must be from 0 to 200'),
+    # A swarm made by __new__ alone has nothing to show.
+    (lambda: zarvex._zarvex._Swarm.__new__(zarvex.Swarm).run(3), RuntimeError, 'never made'),
+    (lambda: zarvex._zarvex._Swarm.__new__(zarvex.Swarm).positions, RuntimeError, 'never made'),
+    (lambda: repr(zarvex._zarvex._Swarm.__new__(zarvex.Swarm)), RuntimeError, 'never made'),
+    (lambda: zarvex._zarvex._Swarm.__new__(zarvex.Swarm).frame(), RuntimeError, 'never made'),
+    (lambda: zarvex._zarvex._Swarm.reset(3), TypeError, 'a zarvex.Swarm is needed'),
 ])
 def test_bad_input_raises_with_the_tools_words(call, error, words):
     with pytest.raises(error, match=words):
@@ -173,6 +242,14 @@ def test_repr_says_what_it_is():
     swarm.step()
     assert repr(swarm) == ('<zarvex.Swarm of 7 particles and 3 targets in a cube of edge 1.5, '
                            'seed 9, iteration 1>')
+    # A reset continues the seed's sequence: its targets are not those of a new seed-9 swarm.
+    swarm.reset()
+    assert repr(swarm) == ('<zarvex.Swarm of 7 particles and 3 targets in a cube of edge 1.5, '
+                           'seed 9 after 1 reset, iteration 0>')
+    assert swarm.targets.tobytes() != zarvex.Swarm(7, 3, 1.5, seed=9).targets.tobytes()
+    assert 'continues the seed' in zarvex.Swarm.reset.__doc__
+    swarm.reset()
+    assert 'seed 9 after 2 resets' in repr(swarm) and swarm.resets == 2
 
 
 def test_plot_draws_both_costs_or_says_it_needs_matplotlib():
@@ -180,9 +257,81 @@ def test_plot_draws_both_costs_or_says_it_needs_matplotlib():
     matplotlib.use('Agg')
     history = zarvex.Swarm(20, 3).run(10)
     ax = history.plot()
-    assert [line.get_label() for line in ax.lines] == ['guide cost', 'best cost so far']
-    np.testing.assert_array_equal(ax.lines[1].get_ydata(), history.best_cost)
+    guide, best = ax.lines
+    assert guide.get_label().startswith('guide cost') and best.get_label() == 'best cost so far'
+    np.testing.assert_array_equal(best.get_ydata(), history.best_cost)
+    # The two lie on each other: the one on top is dashed, so the one below shows, and the
+    # legend says why they coincide.
+    np.testing.assert_array_equal(guide.get_ydata(), best.get_ydata())
+    assert guide.get_zorder() > best.get_zorder() and guide.get_linestyle() == '--'
+    assert best.get_linewidth() > guide.get_linewidth()
+    assert 'guide holds the best cost' in guide.get_label()
     code = ("import sys; sys.modules['matplotlib'] = None; import zarvex; "
             "zarvex.Swarm(5, 2).run(2).plot()")
     run = subprocess.run([sys.executable, '-c', code], capture_output=True, text=True)
     assert 'ImportError: History.plot needs matplotlib' in run.stderr
+
+
+@pytest.mark.parametrize('seed,steps', [(1, 60), (3, 200)])
+def test_plot_labels_are_plain_and_whole_in_a_plain_savefig(tmp_path, seed, steps):
+    import matplotlib
+    matplotlib.use('Agg')
+    history = zarvex.Swarm(200, 30, seed=seed).run(steps)
+    ax = history.plot()
+    figure = ax.figure
+    figure.savefig(tmp_path / 'costs.png')
+    low, high = history.best_cost.min(), history.best_cost.max()
+    labels = [t.get_text() for t in ax.get_yticklabels(minor=True) + ax.get_yticklabels()
+              if t.get_text() and low <= t.get_position()[1] <= high]
+    if high < 10 * low:
+        assert labels and not any('10^' in text or 'times' in text for text in labels), labels
+    box = figure.bbox
+    for text in (ax.yaxis.label, ax.xaxis.label, ax.title):
+        extent = text.get_window_extent()
+        assert box.x0 <= extent.x0 and extent.x1 <= box.x1 and box.y0 <= extent.y0, text
+
+
+def test_the_module_says_its_version_types_and_words():
+    version = open(os.path.join(os.path.dirname(__file__), '..', '..', 'CMakeLists.txt')).read()
+    version = version.split('project(Zarvex VERSION ', 1)[1].split()[0]
+    assert zarvex.__version__ == version
+    assert {name for name in dir(zarvex) if not name.startswith('_')} == set(zarvex.__all__)
+    history = zarvex.Swarm(5, 2).run(3, positions=True)
+    assert history.iteration.dtype == history.guide.dtype == np.int64
+    for owner in (zarvex.Swarm, zarvex.History, zarvex.Film, zarvex.Step):
+        for name, member in vars(owner).items():
+            if isinstance(member, property) or type(member).__name__ in ('_tuplegetter',):
+                assert member.__doc__ and len(member.__doc__) > 10, (owner, name)
+    for name in dir(zarvex._zarvex._Swarm):
+        member = getattr(zarvex._zarvex._Swarm, name)
+        if isinstance(member, property):
+            assert member.__doc__, name
+
+
+def test_the_stubs_name_what_the_module_has():
+    import ast
+    import inspect
+    folder = os.path.dirname(zarvex.__file__)
+    assert os.path.exists(os.path.join(folder, 'py.typed'))
+    stubs = ast.parse(open(os.path.join(folder, '__init__.pyi')).read())
+    stubbed = {node.name: node for node in stubs.body
+               if isinstance(node, (ast.ClassDef, ast.FunctionDef))}
+    assert set(zarvex.__all__) <= set(stubbed)
+
+    def parameters(node):
+        return [a.arg for a in node.args.args if a.arg != 'self']
+
+    def public(owner):
+        return {name for name in dir(owner) if not name.startswith('_')}
+
+    assert parameters(stubbed['film']) == list(inspect.signature(zarvex.film).parameters)
+    for name in ('Swarm', 'History', 'Film'):
+        members = {node.name: node for node in stubbed[name].body
+                   if isinstance(node, ast.FunctionDef)}
+        owner = getattr(zarvex, name)
+        assert public(owner) - {'EMBED_LIMIT'} <= set(members), name
+        for member, node in members.items():
+            real = getattr(owner, member)
+            if inspect.isfunction(real):
+                assert parameters(node) == [p for p in inspect.signature(real).parameters
+                                            if p != 'self'], (name, member)
