@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <utility>
 
 #include "platform/web/gl/Enums.h"
@@ -171,9 +172,10 @@ int Context::UniformsFor(bool readsColour, bool readsNormal, bool wide)
 void Context::DrawSegment(GLuint list, const Segment& segment)
 {
     const bool wide = segment.mode == GL_LINES && Wide();
+    const bool indexed = !wide && segment.indexCount > 0;
     const GLenum mode = wide ? GL_TRIANGLES : segment.mode;
-    const GLint first = wide ? segment.wideFirst : segment.first;
-    const GLsizei count = wide ? segment.wideCount : segment.count;
+    const GLint first = wide ? segment.wideFirst : indexed ? segment.indexFirst : segment.first;
+    const GLsizei count = wide ? segment.wideCount : indexed ? segment.indexCount : segment.count;
     if (count == 0)
         return;
     const int uniforms = UniformsFor(segment.readsColour, segment.readsNormal, wide);
@@ -182,7 +184,8 @@ void Context::DrawSegment(GLuint list, const Segment& segment)
     if (list != 0 && !m_commands.empty()) {
         Command& last = m_commands.back();
         if (last.kind == Command::Kind::Draw && last.list == list && last.mode == mode &&
-            last.first == first && last.uniforms == uniforms && last.base + last.instances == base) {
+            last.indexed == indexed && last.first == first && last.uniforms == uniforms &&
+            last.base + last.instances == base) {
             ++last.instances;
             return;
         }
@@ -191,6 +194,7 @@ void Context::DrawSegment(GLuint list, const Segment& segment)
     draw.mode = mode;
     draw.first = first;
     draw.count = count;
+    draw.indexed = indexed;
     draw.base = base;
     draw.uniforms = uniforms;
     draw.list = list;
@@ -214,7 +218,7 @@ void Context::DrawImmediate(GLenum mode, std::vector<Vertex>& vertices)
         Command& last = m_commands.back();
         // Still the frame's own vertices, drawn just before, the same way, with this matrix.
         if (last.kind == Command::Kind::Draw && last.uniforms == uniforms && last.list == 0 &&
-            last.mode == mode && last.first >= static_cast<GLint>(m_listVertices) &&
+            !last.indexed && last.mode == mode && last.first >= static_cast<GLint>(m_listVertices) &&
             last.first + last.count == first && last.instances == 1 &&
             last.base + 1 == static_cast<GLint>(m_matrices.size()) &&
             Same(m_matrices.back().m, m_modelView.back().m)) {
@@ -587,13 +591,35 @@ void Context::EndList()
         Flush();
     List& list = m_lists[m_compiling];
     FreeList(list);
-    const auto vertexBase = static_cast<GLint>(m_vertices.size());
-    m_vertices.insert(m_vertices.end(), m_recordedVertices.begin(), m_recordedVertices.end());
-    const auto bandBase = static_cast<GLint>(m_vertices.size());
-    m_vertices.insert(m_vertices.end(), m_recordedBands.begin(), m_recordedBands.end());
     for (Item& item : m_recording.items) {
-        item.segment.first += vertexBase;
-        item.segment.wideFirst += bandBase;
+        if (item.isGlyph)
+            continue;
+        Segment& segment = item.segment;
+        const auto from = m_recordedVertices.begin() + segment.first;
+        const auto first = static_cast<GLint>(m_vertices.size());
+        if (segment.mode == GL_TRIANGLES) {
+            // One copy of each distinct vertex, the triangles as indices into them.
+            using Key = std::array<unsigned char, sizeof(Vertex)>;
+            std::map<Key, GLuint> seen;
+            segment.indexFirst = static_cast<GLint>(m_indices.size());
+            for (auto v = from; v != from + segment.count; ++v) {
+                Key key;
+                std::memcpy(key.data(), &*v, sizeof(Vertex));
+                const auto [at, fresh] = seen.emplace(key, static_cast<GLuint>(m_vertices.size()));
+                if (fresh)
+                    m_vertices.push_back(*v);
+                m_indices.push_back(at->second);
+            }
+            segment.indexCount = static_cast<GLsizei>(m_indices.size()) - segment.indexFirst;
+            segment.count = static_cast<GLsizei>(m_vertices.size()) - first;
+            m_indicesChanged = true;
+        } else {
+            m_vertices.insert(m_vertices.end(), from, from + segment.count);
+        }
+        segment.first = first;
+        const auto bands = m_recordedBands.begin() + segment.wideFirst;
+        segment.wideFirst = static_cast<GLint>(m_vertices.size());
+        m_vertices.insert(m_vertices.end(), bands, bands + segment.wideCount);
     }
     m_listVertices = m_vertices.size();
     m_listsChanged = true;
@@ -615,19 +641,29 @@ void Context::EndList()
 void Context::CompactLists()
 {
     std::vector<Vertex> packed;
+    std::vector<GLuint> packedIndices;
     packed.reserve(m_listVertices - m_deadVertices);
     const auto move = [&](GLint& first, GLsizei count) {
         const auto from = m_vertices.begin() + first;
+        const auto shift = static_cast<GLint>(packed.size()) - first;
         first = static_cast<GLint>(packed.size());
         packed.insert(packed.end(), from, from + count);
+        return shift;
     };
     for (auto& [name, list] : m_lists)
         for (Item& item : list.items)
             if (!item.isGlyph) {
-                move(item.segment.first, item.segment.count);
-                move(item.segment.wideFirst, item.segment.wideCount);
+                Segment& segment = item.segment;
+                const GLint shift = move(segment.first, segment.count);
+                move(segment.wideFirst, segment.wideCount);
+                const auto from = m_indices.begin() + segment.indexFirst;
+                segment.indexFirst = static_cast<GLint>(packedIndices.size());
+                for (auto index = from; index != from + segment.indexCount; ++index)
+                    packedIndices.push_back(static_cast<GLuint>(static_cast<GLint>(*index) + shift));
             }
     m_vertices.swap(packed);
+    m_indices.swap(packedIndices);
+    m_indicesChanged = true;
     m_listVertices = m_vertices.size();
     m_deadVertices = 0;
     m_listsChanged = true;
@@ -808,6 +844,8 @@ bool Context::Ready()
     glBindVertexArray(m_array);
     glGenBuffers(1, &m_buffer);
     glBindBuffer(GL_ARRAY_BUFFER, m_buffer);
+    glGenBuffers(1, &m_indexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
     const auto stride = static_cast<GLsizei>(sizeof(Vertex));
     const auto attribute = [&](GLuint location, GLint size, std::size_t offset) {
         glEnableVertexAttribArray(location);
@@ -852,6 +890,11 @@ void Context::Upload()
         glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(from * sizeof(Vertex)),
                         static_cast<GLsizeiptr>((total - from) * sizeof(Vertex)), m_vertices.data() + from);
     m_listsChanged = false;
+    if (m_indicesChanged) {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_indices.size() * sizeof(GLuint)),
+                     m_indices.data(), GL_STATIC_DRAW);
+        m_indicesChanged = false;
+    }
 
     if (!m_matrices.empty()) {
         const auto count = static_cast<int>(m_matrices.size());
@@ -917,10 +960,17 @@ void Context::Replay(const Command& c)
                 m_sentBase = c.base;
             }
         }
-        if (c.instances == 1)
+        if (c.indexed) {
+            const auto* offset = reinterpret_cast<const void*>(c.first * sizeof(GLuint));
+            if (c.instances == 1)
+                glDrawElements(c.mode, c.count, GL_UNSIGNED_INT, offset);
+            else
+                glDrawElementsInstanced(c.mode, c.count, GL_UNSIGNED_INT, offset, c.instances);
+        } else if (c.instances == 1) {
             glDrawArrays(c.mode, c.first, c.count);
-        else
+        } else {
             glDrawArraysInstanced(c.mode, c.first, c.count, c.instances);
+        }
         break;
     case Command::Kind::Clear: glClear(c.name); break;
     case Command::Kind::Capability:

@@ -108,12 +108,15 @@ private:
         float flags;
     };
 
-    // Geometry of a list, in the shared buffer: as WebGL draws it, and for lines also as
-    // bands, drawn when lines are wider than one device pixel.
+    // Geometry of a list, in the shared buffer: as WebGL draws it (triangles by indices into
+    // one copy of each distinct vertex, so that a vertex shared by six triangles is lit
+    // once), and for lines also as bands, drawn when lines are wider than one device pixel.
     struct Segment {
         GLenum mode = GL_TRIANGLES;
         GLint first = 0;
         GLsizei count = 0;
+        GLint indexFirst = 0;
+        GLsizei indexCount = 0;  // 0: drawn as arrays
         GLint wideFirst = 0;
         GLsizei wideCount = 0;
         bool readsColour = false, readsNormal = false;
@@ -155,6 +158,7 @@ private:
         GLenum mode = GL_TRIANGLES;
         GLint first = 0;
         GLsizei count = 0;
+        bool indexed = false;  // first and count are then of the lists' indices
         GLint base = 0;  // the first instance's matrix
         GLsizei instances = 1;
         int uniforms = -1;  // -1: glyphs, which read none
@@ -199,7 +203,7 @@ private:
     // WebGL's objects, made at the first flush.
     bool m_made = false;
     Program m_program;
-    GLuint m_array = 0, m_buffer = 0, m_matrixTexture = 0, m_atlasTexture = 0;
+    GLuint m_array = 0, m_buffer = 0, m_indexBuffer = 0, m_matrixTexture = 0, m_atlasTexture = 0;
     std::size_t m_bufferCapacity = 0;  // in vertices
     int m_matrixRows = 0;
     int m_atlasRowsOnGpu = 0;
@@ -211,6 +215,8 @@ private:
     std::size_t m_listVertices = 0;
     std::size_t m_deadVertices = 0;  // of deleted lists, until the lists are packed again
     bool m_listsChanged = false;
+    std::vector<GLuint> m_indices;  // of the lists' triangles
+    bool m_indicesChanged = false;
 
     // The frame recorded so far.
     std::vector<Command> m_commands;
