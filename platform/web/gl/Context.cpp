@@ -991,10 +991,14 @@ void Context::Replay(const Command& c)
 
 void Context::Flush()
 {
-    if (!m_commands.empty() && Ready()) {
-        Upload();
-        for (const Command& command : m_commands)
-            Replay(command);
+    if (!m_commands.empty()) {
+        if (Ready()) {
+            Upload();
+            for (const Command& command : m_commands)
+                Replay(command);
+        } else {
+            RecordError(GL_INVALID_OPERATION);  // nothing can be drawn without the program
+        }
     }
     m_commands.clear();
     m_matrices.clear();

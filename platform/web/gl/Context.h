@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/web/gl/Enums.h"
 #include "platform/web/gl/Matrix.h"
 #include "platform/web/gl/Shaders.h"
 
@@ -226,7 +227,7 @@ private:
     // State as the calls have set it, at the point the recording has reached.
     std::vector<Matrix> m_modelView{Matrix()};
     std::vector<Matrix> m_projection{Matrix()};
-    GLenum m_matrixMode = 0x1700;  // GL_MODELVIEW
+    GLenum m_matrixMode = GL_MODELVIEW;
     Colour m_colour{1, 1, 1, 1};
     Vector3 m_normal{0, 0, 1};
     bool m_lighting = false, m_light0 = false, m_colourMaterial = false;
