@@ -169,6 +169,18 @@ int Context::UniformsFor(bool readsColour, bool readsNormal, bool wide)
     return static_cast<int>(m_uniforms.size()) - 1;
 }
 
+GLint Context::AddInstance()
+{
+    const Matrix& m = m_modelView.back();
+    Instance instance{m.m, {}};
+    const std::array<float, 9> normal = m.NormalMatrix();
+    for (int column = 0; column < 3; ++column)
+        for (int row = 0; row < 3; ++row)
+            instance.normal[column * 4 + row] = normal[column * 3 + row];
+    m_instances.push_back(instance);
+    return static_cast<GLint>(m_instances.size()) - 1;
+}
+
 void Context::DrawSegment(GLuint list, const Segment& segment)
 {
     const bool wide = segment.mode == GL_LINES && Wide();
@@ -179,8 +191,7 @@ void Context::DrawSegment(GLuint list, const Segment& segment)
     if (count == 0)
         return;
     const int uniforms = UniformsFor(segment.readsColour, segment.readsNormal, wide);
-    const auto base = static_cast<GLint>(m_matrices.size());
-    m_matrices.push_back(m_modelView.back());
+    const GLint base = AddInstance();
     if (list != 0 && !m_commands.empty()) {
         Command& last = m_commands.back();
         if (last.kind == Command::Kind::Draw && last.list == list && last.mode == mode &&
@@ -220,8 +231,8 @@ void Context::DrawImmediate(GLenum mode, std::vector<Vertex>& vertices)
         if (last.kind == Command::Kind::Draw && last.uniforms == uniforms && last.list == 0 &&
             !last.indexed && last.mode == mode && last.first >= static_cast<GLint>(m_listVertices) &&
             last.first + last.count == first && last.instances == 1 &&
-            last.base + 1 == static_cast<GLint>(m_matrices.size()) &&
-            Same(m_matrices.back().m, m_modelView.back().m)) {
+            last.base + 1 == static_cast<GLint>(m_instances.size()) &&
+            Same(m_instances.back().modelView, m_modelView.back().m)) {
             last.count += count;
             return;
         }
@@ -230,9 +241,8 @@ void Context::DrawImmediate(GLenum mode, std::vector<Vertex>& vertices)
     draw.mode = mode;
     draw.first = first;
     draw.count = count;
-    draw.base = static_cast<GLint>(m_matrices.size());
+    draw.base = AddInstance();
     draw.uniforms = uniforms;
-    m_matrices.push_back(m_modelView.back());
     Record(draw);
 }
 
@@ -868,8 +878,8 @@ bool Context::Ready()
         glTexImage2D(GL_TEXTURE_2D, 0, format, width, 1, 0, pixelFormat, type, nullptr);
     };
     texture(kAtlasUnit, m_atlasTexture, GL_R8, GL_RED, GL_UNSIGNED_BYTE, kAtlasWidth);
-    texture(kMatrixUnit, m_matrixTexture, GL_RGBA32F, GL_RGBA, GL_FLOAT, kMatricesPerRow * 4);
-    m_matrixRows = 1;
+    texture(kMatrixUnit, m_matrixTexture, GL_RGBA32F, GL_RGBA, GL_FLOAT, kInstancesPerRow * kInstanceTexels);
+    m_instanceRows = 1;
     glUniform1i(m_program.matrices, kMatrixUnit);
     glUniform1i(m_program.atlas, kAtlasUnit);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -896,17 +906,18 @@ void Context::Upload()
         m_indicesChanged = false;
     }
 
-    if (!m_matrices.empty()) {
-        const auto count = static_cast<int>(m_matrices.size());
-        const int rows = (count + kMatricesPerRow - 1) / kMatricesPerRow;
-        m_matrices.resize(static_cast<std::size_t>(rows) * kMatricesPerRow);
-        const int width = rows == 1 ? count * 4 : kMatricesPerRow * 4;
-        if (rows > m_matrixRows) {
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kMatricesPerRow * 4, rows, 0, GL_RGBA,
-                         GL_FLOAT, m_matrices.data());
-            m_matrixRows = rows;
+    if (!m_instances.empty()) {
+        const auto count = static_cast<int>(m_instances.size());
+        const int rows = (count + kInstancesPerRow - 1) / kInstancesPerRow;
+        m_instances.resize(static_cast<std::size_t>(rows) * kInstancesPerRow);
+        const int rowTexels = kInstancesPerRow * kInstanceTexels;
+        if (rows > m_instanceRows) {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, rowTexels, rows, 0, GL_RGBA, GL_FLOAT,
+                         m_instances.data());
+            m_instanceRows = rows;
         } else {
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, rows, GL_RGBA, GL_FLOAT, m_matrices.data());
+            const int width = rows == 1 ? count * kInstanceTexels : rowTexels;
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, rows, GL_RGBA, GL_FLOAT, m_instances.data());
         }
     }
 
@@ -1001,7 +1012,7 @@ void Context::Flush()
         }
     }
     m_commands.clear();
-    m_matrices.clear();
+    m_instances.clear();
     m_uniforms.clear();
     m_vertices.resize(m_listVertices);
     for (std::size_t i = 0; i < m_atlas.size(); ++i)

@@ -152,6 +152,13 @@ private:
         bool operator==(const Uniforms& other) const;
     };
 
+    // Eight texels of the instances' texture: the model-view matrix's four columns, then the
+    // normal matrix's three (the fourth value of each unused), and one unused.
+    struct Instance {
+        std::array<float, 16> modelView;
+        std::array<float, 16> normal;
+    };
+
     struct Command {
         enum class Kind { Draw, Clear, Capability, BlendFunc, ClearColour, ClearDepth, Viewport };
         Kind kind = Kind::Draw;
@@ -182,6 +189,8 @@ private:
     Matrix& Top();
     void Record(const Command& command);
     int UniformsFor(bool readsColour, bool readsNormal, bool wide);
+    // Adds the current model-view matrix as an instance; its number.
+    GLint AddInstance();
     bool Wide() const { return m_lineWidth > 1.0f; }
     void DrawSegment(GLuint list, const Segment& segment);
     void DrawImmediate(GLenum mode, std::vector<Vertex>& vertices);
@@ -206,7 +215,7 @@ private:
     Program m_program;
     GLuint m_array = 0, m_buffer = 0, m_indexBuffer = 0, m_matrixTexture = 0, m_atlasTexture = 0;
     std::size_t m_bufferCapacity = 0;  // in vertices
-    int m_matrixRows = 0;
+    int m_instanceRows = 0;
     int m_atlasRowsOnGpu = 0;
     std::optional<Uniforms> m_sent;
     GLint m_sentBase = -1;
@@ -221,7 +230,7 @@ private:
 
     // The frame recorded so far.
     std::vector<Command> m_commands;
-    std::vector<Matrix> m_matrices;
+    std::vector<Instance> m_instances;
     std::vector<Uniforms> m_uniforms;
 
     // State as the calls have set it, at the point the recording has reached.

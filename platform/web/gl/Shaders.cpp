@@ -37,13 +37,13 @@ out vec4 vColour;
 out vec2 vTexel;
 flat out int vGlyph;
 
-mat4 ModelView() {
+ivec2 Instance() {
     int i = uBase + gl_InstanceID;
-    ivec2 at = ivec2((i % )" + std::to_string(kMatricesPerRow) + R"() * 4, i / )" +
-                             std::to_string(kMatricesPerRow) + R"();
-    return mat4(texelFetch(uMatrices, at, 0), texelFetch(uMatrices, at + ivec2(1, 0), 0),
-                texelFetch(uMatrices, at + ivec2(2, 0), 0), texelFetch(uMatrices, at + ivec2(3, 0), 0));
+    return ivec2((i % )" + std::to_string(kInstancesPerRow) + R"() * )" +
+                        std::to_string(kInstanceTexels) + R"(, i / )" +
+                        std::to_string(kInstancesPerRow) + R"();
 }
+vec4 Column(ivec2 at, int i) { return texelFetch(uMatrices, at + ivec2(i, 0), 0); }
 
 void main() {
     int flags = int(aFlags);
@@ -55,7 +55,8 @@ void main() {
         return;
     }
     vGlyph = 0;
-    mat4 modelView = ModelView();
+    ivec2 instance = Instance();
+    mat4 modelView = mat4(Column(instance, 0), Column(instance, 1), Column(instance, 2), Column(instance, 3));
     vec4 colour = (flags & 1) != 0 ? uColour : aColour;
     vec3 normal = (flags & 2) != 0 ? uNormal : aNormal;
     vec4 eye = modelView * vec4(aPosition, 1.0);
@@ -80,7 +81,8 @@ void main() {
     vec4 diffuse = uColourMaterial ? colour : vec4(0.8, 0.8, 0.8, 1.0);
     vec3 lit = vec3(0.2) * ambient.rgb;
     if (uLight0) {
-        vec3 n = transpose(inverse(mat3(modelView))) * normal;
+        mat3 normalMatrix = mat3(Column(instance, 4).xyz, Column(instance, 5).xyz, Column(instance, 6).xyz);
+        vec3 n = normalMatrix * normal;
         vec3 l = uLightPosition.w == 0.0 ? normalize(uLightPosition.xyz)
                                          : normalize(uLightPosition.xyz / uLightPosition.w - eye.xyz / eye.w);
         lit += uLightAmbient.rgb * ambient.rgb + max(dot(n, l), 0.0) * uLightDiffuse.rgb * diffuse.rgb;

@@ -23,9 +23,11 @@ inline constexpr int kWideLine = 8;
 inline constexpr int kLeftSide = 16;  // of a widened line: which edge of the band
 inline constexpr int kSecondEnd = 32;  // of a widened line: the end its aux does not name
 
-// The model-view matrices of a frame are read from a texture, four texels a matrix, this
-// many matrices to a row.
-inline constexpr int kMatricesPerRow = 256;
+// What each draw's instances need of the model-view matrix (the matrix, and the inverse
+// transpose of its upper left 3x3, which carries normals) is read from a texture: eight
+// texels an instance, this many instances to a row.
+inline constexpr int kInstanceTexels = 8;
+inline constexpr int kInstancesPerRow = 128;
 inline constexpr GLint kMatrixUnit = 0;
 inline constexpr GLint kAtlasUnit = 1;
 
