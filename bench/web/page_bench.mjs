@@ -8,7 +8,7 @@
 //   tessellation (16 slices, 10 stacks: 288 triangles), each kind one instanced draw;
 // - the time from navigation to the first frame;
 // - the same with 5,000 particles and 500 targets: the frame, a tick that steps the swarm,
-//   and the longest task while it plays;
+//   and the longest task while it plays, and the bare page's frame with as many spheres;
 // - the site's size compressed, and 20,000 steps of the default swarm in wasm (node) against
 //   the native build.
 //
@@ -124,8 +124,10 @@ const places = (n, radius) => {
   for (let i = 0; i < n; ++i) out.push(random() * e, random() * e, random() * e, radius(i));
   return new Float32Array(out);
 };
-const targets = places(30, () => e * 0.02 * (0.3 + 0.7 * random()));
-const particles = places(200, () => e * 0.005);
+const shape = new URLSearchParams(location.search);
+const targetCount = Number(shape.get('targets') || 30), particleCount = Number(shape.get('particles') || 200);
+const targets = places(targetCount, () => e * 0.02 * (0.3 + 0.7 * random()));
+const particles = places(particleCount, () => e * 0.005);
 
 const geometry = (data, instances) => {
   const array = gl.createVertexArray();
@@ -168,10 +170,10 @@ window.drawBare = () => {
   gl.drawArrays(gl.LINES, 0, 24);
   gl.uniform4f(u.colour, 1, 0, 0, 0.5);
   gl.bindVertexArray(targetArray);
-  gl.drawArraysInstanced(gl.TRIANGLES, 0, sphereVertices, 30);
+  gl.drawArraysInstanced(gl.TRIANGLES, 0, sphereVertices, targetCount);
   gl.uniform4f(u.colour, 0.5, 0.5, 1, 1);
   gl.bindVertexArray(particleArray);
-  gl.drawArraysInstanced(gl.TRIANGLES, 0, sphereVertices, 200);
+  gl.drawArraysInstanced(gl.TRIANGLES, 0, sphereVertices, particleCount);
 };
 </script></body></html>`;
 
@@ -255,9 +257,11 @@ console.log(`navigation to first frame: ${firstFrame.toFixed(0)} ms`);
 const bare = await browser.newPage({ viewport: { width: 1000, height: 1000 } });
 await bare.addInitScript(countWebGLCalls);
 // Served beside the site, so that it loads as the page does, wrapper first.
-await bare.route('**/bare.html', (route) => route.fulfill({ contentType: 'text/html', body: barePage }));
+await bare.route((url) => url.pathname === '/bare.html', (route) => route.fulfill({ contentType: 'text/html', body: barePage }));
 await bare.goto(server.url + 'bare.html');
 const bareFrames = await timeFrames(bare, '() => drawBare()');
+await bare.goto(server.url + 'bare.html?particles=5000&targets=500');
+const bigBareFrames = await timeFrames(bare, '() => drawBare()', 5);
 await bare.close();
 console.log(`bare WebGL 2 page, same geometry at ${width}x${height}: ${bareFrames.calls} WebGL calls, ${bareFrames.draws} draw calls a frame`);
 console.log(`frame, drawn and finished: page ${pageFrames.ms.toFixed(2)} ms, bare page ${bareFrames.ms.toFixed(2)} ms, ratio ${(pageFrames.ms / bareFrames.ms).toFixed(2)}`);
@@ -270,7 +274,7 @@ try {
   const bigFrames = await timeFrames(big, pageFrame, 5);
   const bigStep = await timeFrames(big, '() => zarvex.module._zarvex_step()', 3);
   await big.close();
-  console.log(`5000 particles, 500 targets: ${(bigRate.ticks / bigRate.seconds).toFixed(2)} ticks/s over ${bigRate.seconds.toFixed(1)} s, longest task ${bigRate.longestTask.toFixed(0)} ms; frame ${bigFrames.ms.toFixed(1)} ms (${bigFrames.calls} calls, ${bigFrames.draws} draws); a step and its frame ${bigStep.ms.toFixed(1)} ms`);
+  console.log(`5000 particles, 500 targets: ${(bigRate.ticks / bigRate.seconds).toFixed(2)} ticks/s over ${bigRate.seconds.toFixed(1)} s, longest task ${bigRate.longestTask.toFixed(0)} ms; frame ${bigFrames.ms.toFixed(1)} ms (${bigFrames.calls} calls, ${bigFrames.draws} draws); a step and its frame ${bigStep.ms.toFixed(1)} ms; the bare page's frame of as many spheres ${bigBareFrames.ms.toFixed(1)} ms`);
 } catch (error) {
   console.log(`5000 particles, 500 targets: not measured (${error.message.split('\n')[0]})`);
 }
