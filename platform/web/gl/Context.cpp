@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/web/gl/Enums.h"
+#include "platform/web/gl/Primitives.h"
 
 namespace platform::web::gl {
 namespace {
@@ -15,92 +16,8 @@ namespace {
 constexpr std::size_t kModelViewDepth = 32, kProjectionDepth = 2;
 // Calls of lists inside lists: GL allows 64 deep.
 constexpr int kCallDepth = 64;
-constexpr int kAtlasWidth = 1024;
 
 Context* g_current = nullptr;
-
-template <class T>
-bool Same(const T& a, const T& b)
-{
-    return a == b;
-}
-
-// WebGL draws no quads, polygons, strips, fans or loops in the same call as other
-// primitives: everything becomes separate triangles, lines or points, in the order GL
-// makes them of the primitive given, each quad's first vertex first.
-template <class Vertex>
-GLenum Assemble(GLenum mode, std::vector<Vertex>& v)
-{
-    std::vector<Vertex> out;
-    const std::size_t n = v.size();
-    const auto triangle = [&](std::size_t a, std::size_t b, std::size_t c) {
-        out.insert(out.end(), {v[a], v[b], v[c]});
-    };
-    switch (mode) {
-    case GL_POINTS: return GL_POINTS;
-    case GL_LINES:
-        v.resize(n - n % 2);
-        return GL_LINES;
-    case GL_LINE_STRIP:
-    case GL_LINE_LOOP:
-        for (std::size_t i = 0; i + 1 < n; ++i)
-            out.insert(out.end(), {v[i], v[i + 1]});
-        if (mode == GL_LINE_LOOP && n >= 2)
-            out.insert(out.end(), {v[n - 1], v[0]});
-        v.swap(out);
-        return GL_LINES;
-    case GL_TRIANGLES:
-        v.resize(n - n % 3);
-        return GL_TRIANGLES;
-    case GL_TRIANGLE_STRIP:
-        for (std::size_t i = 0; i + 2 < n; ++i) {
-            if (i % 2 == 0)
-                triangle(i, i + 1, i + 2);
-            else
-                triangle(i + 1, i, i + 2);
-        }
-        break;
-    case GL_TRIANGLE_FAN:
-    case GL_POLYGON:
-        for (std::size_t i = 1; i + 1 < n; ++i)
-            triangle(0, i, i + 1);
-        break;
-    case GL_QUADS:
-        for (std::size_t i = 0; i + 3 < n; i += 4) {
-            triangle(i, i + 1, i + 2);
-            triangle(i, i + 2, i + 3);
-        }
-        break;
-    case GL_QUAD_STRIP:
-        for (std::size_t i = 0; i + 3 < n; i += 2) {
-            triangle(i, i + 1, i + 3);
-            triangle(i, i + 3, i + 2);
-        }
-        break;
-    default: return 0;
-    }
-    v.swap(out);
-    return GL_TRIANGLES;
-}
-
-// Each line of `lines` (GL_LINES) as a band of two triangles about it, which the vertex
-// shader widens to the line width; the flags each vertex had are kept.
-template <class Vertex>
-void AppendBands(const std::vector<Vertex>& lines, std::vector<Vertex>& out)
-{
-    const auto flagged = [](Vertex v, const Vertex& other, int flags) {
-        v.aux = other.position;
-        v.flags = static_cast<float>(static_cast<int>(v.flags) | kWideLine | flags);
-        return v;
-    };
-    for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
-        const Vertex& a = lines[i];
-        const Vertex& b = lines[i + 1];
-        const Vertex aLeft = flagged(a, b, kLeftSide), aRight = flagged(a, b, 0);
-        const Vertex bLeft = flagged(b, a, kSecondEnd | kLeftSide), bRight = flagged(b, a, kSecondEnd);
-        out.insert(out.end(), {aLeft, aRight, bLeft, bLeft, aRight, bRight});
-    }
-}
 
 }  // namespace
 
@@ -232,7 +149,7 @@ void Context::DrawImmediate(GLenum mode, std::vector<Vertex>& vertices)
             !last.indexed && last.mode == mode && last.first >= static_cast<GLint>(m_listVertices) &&
             last.first + last.count == first && last.instances == 1 &&
             last.base + 1 == static_cast<GLint>(m_instances.size()) &&
-            Same(m_instances.back().modelView, m_modelView.back().m)) {
+            m_instances.back().modelView == m_modelView.back().m) {
             last.count += count;
             return;
         }
@@ -257,7 +174,7 @@ void Context::DrawGlyph(const Glyph& glyph)
         const float z = m_rasterZ * 2.0f - 1.0f;
         const auto ndcX = [&](float x) { return (x - m_viewport[0]) / m_viewport[2] * 2.0f - 1.0f; };
         const auto ndcY = [&](float y) { return (y - m_viewport[1]) / m_viewport[3] * 2.0f - 1.0f; };
-        const AtlasEntry& e = m_atlas[static_cast<std::size_t>(glyph.entry)];
+        const GlyphAtlas::Entry& e = m_atlas[glyph.entry];
         const auto corner = [&](int dx, int dy) {
             Vertex v{};
             v.position = {ndcX(x0 + static_cast<float>(dx * glyph.width)),
@@ -546,7 +463,7 @@ void Context::FreeList(List& list)
 {
     for (const Item& item : list.items) {
         if (item.isGlyph)
-            KillAtlasEntry(item.glyph.entry);
+            m_atlas.Kill(item.glyph.entry);
         else
             m_deadVertices += static_cast<std::size_t>(item.segment.count + item.segment.wideCount);
     }
@@ -746,95 +663,22 @@ void Context::Bitmap(GLsizei width, GLsizei height, GLfloat xorig, GLfloat yorig
         DrawGlyph(glyph);
 }
 
-// The glyphs' atlas: one texture of one byte a pixel, filled shelf by shelf, its rows added
-// as needed, packed again when more of it is dead than alive.
 int Context::AddToAtlas(GLsizei width, GLsizei height, const GLubyte* bitmap, bool transient)
 {
-    if (m_atlasDeadPixels > m_atlasLivePixels) {
-        Flush();  // the frame's glyphs are drawn from where they are now
-        RepackAtlas();
+    if (m_atlas.Wasteful()) {
+        // The frame's glyphs are drawn from where they are now, before they move.
+        Flush();
+        const std::vector<int> renamed = m_atlas.Repack();
+        const auto rename = [&](List& list) {
+            for (Item& item : list.items)
+                if (item.isGlyph && item.glyph.entry >= 0)
+                    item.glyph.entry = renamed[static_cast<std::size_t>(item.glyph.entry)];
+        };
+        for (auto& [name, list] : m_lists)
+            rename(list);
+        rename(m_recording);
     }
-    AtlasEntry entry;
-    entry.width = width;
-    entry.height = height;
-    entry.transient = transient;
-    entry.texels.resize(static_cast<std::size_t>(width) * height);
-    const GLsizei rowBytes = (width + 7) / 8;
-    for (GLsizei row = 0; row < height; ++row)
-        for (GLsizei column = 0; column < width; ++column) {
-            const GLubyte byte = bitmap[row * rowBytes + column / 8];
-            entry.texels[static_cast<std::size_t>(row) * width + column] =
-                (byte & (0x80 >> (column % 8))) ? 255 : 0;
-        }
-    if (!PlaceInAtlas(entry))
-        return -1;
-    m_atlas.push_back(std::move(entry));
-    return static_cast<int>(m_atlas.size()) - 1;
-}
-
-bool Context::PlaceInAtlas(AtlasEntry& entry)
-{
-    if (entry.width > kAtlasWidth)
-        return false;
-    if (m_shelfX + entry.width > kAtlasWidth) {
-        m_shelfY += m_shelfHeight;
-        m_shelfX = 0;
-        m_shelfHeight = 0;
-    }
-    if (m_shelfY + entry.height > m_atlasRows) {
-        m_atlasRows = std::max({64, m_atlasRows * 2, m_shelfY + entry.height});
-        m_atlasTexels.resize(static_cast<std::size_t>(kAtlasWidth) * m_atlasRows);
-    }
-    entry.x = m_shelfX;
-    entry.y = m_shelfY;
-    for (int row = 0; row < entry.height; ++row)
-        std::copy_n(entry.texels.begin() + static_cast<std::ptrdiff_t>(row) * entry.width,
-                    entry.width,
-                    m_atlasTexels.begin() + static_cast<std::ptrdiff_t>(entry.y + row) * kAtlasWidth + entry.x);
-    m_shelfX += entry.width;
-    m_shelfHeight = std::max(m_shelfHeight, entry.height);
-    m_atlasLivePixels += static_cast<long>(entry.width) * entry.height;
-    m_atlasChanged = true;
-    return true;
-}
-
-void Context::KillAtlasEntry(int index)
-{
-    if (index < 0)
-        return;
-    AtlasEntry& entry = m_atlas[static_cast<std::size_t>(index)];
-    if (!entry.live)
-        return;
-    entry.live = false;
-    const long pixels = static_cast<long>(entry.width) * entry.height;
-    m_atlasLivePixels -= pixels;
-    m_atlasDeadPixels += pixels;
-}
-
-// Only between frames: the frame's glyph quads name texels by where they are.
-void Context::RepackAtlas()
-{
-    std::vector<AtlasEntry> old;
-    old.swap(m_atlas);
-    std::vector<int> renamed(old.size(), -1);
-    m_atlasTexels.assign(m_atlasTexels.size(), 0);
-    m_shelfX = m_shelfY = m_shelfHeight = 0;
-    m_atlasLivePixels = m_atlasDeadPixels = 0;
-    for (std::size_t i = 0; i < old.size(); ++i) {
-        if (!old[i].live)
-            continue;
-        PlaceInAtlas(old[i]);
-        renamed[i] = static_cast<int>(m_atlas.size());
-        m_atlas.push_back(std::move(old[i]));
-    }
-    const auto rename = [&](List& list) {
-        for (Item& item : list.items)
-            if (item.isGlyph && item.glyph.entry >= 0)
-                item.glyph.entry = renamed[static_cast<std::size_t>(item.glyph.entry)];
-    };
-    for (auto& [name, list] : m_lists)
-        rename(list);
-    rename(m_recording);
+    return m_atlas.Add(width, height, bitmap, transient);
 }
 
 // --- sending -----------------------------------------------------------------------------
@@ -877,7 +721,7 @@ bool Context::Ready()
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexImage2D(GL_TEXTURE_2D, 0, format, width, 1, 0, pixelFormat, type, nullptr);
     };
-    texture(kAtlasUnit, m_atlasTexture, GL_R8, GL_RED, GL_UNSIGNED_BYTE, kAtlasWidth);
+    texture(kAtlasUnit, m_atlasTexture, GL_R8, GL_RED, GL_UNSIGNED_BYTE, GlyphAtlas::kWidth);
     texture(kMatrixUnit, m_matrixTexture, GL_RGBA32F, GL_RGBA, GL_FLOAT, kInstancesPerRow * kInstanceTexels);
     m_instanceRows = 1;
     glUniform1i(m_program.matrices, kMatrixUnit);
@@ -921,12 +765,11 @@ void Context::Upload()
         }
     }
 
-    if (m_atlasChanged) {
+    if (m_atlas.TakeChanged()) {
         glActiveTexture(GL_TEXTURE0 + kAtlasUnit);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasWidth, m_atlasRows, 0, GL_RED,
-                     GL_UNSIGNED_BYTE, m_atlasTexels.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, GlyphAtlas::kWidth, m_atlas.Rows(), 0, GL_RED,
+                     GL_UNSIGNED_BYTE, m_atlas.Texels());
         glActiveTexture(GL_TEXTURE0 + kMatrixUnit);
-        m_atlasChanged = false;
     }
 }
 
@@ -935,7 +778,7 @@ void Context::Apply(const Uniforms& u)
     const Program& p = m_program;
     const bool all = !m_sent;
     const Uniforms& s = m_sent ? *m_sent : u;
-    if (all || !Same(u.projection.m, s.projection.m))
+    if (all || u.projection.m != s.projection.m)
         glUniformMatrix4fv(p.projection, 1, GL_FALSE, u.projection.m.data());
     if (all || u.viewport != s.viewport)
         glUniform2fv(p.viewport, 1, u.viewport.data());
@@ -1015,9 +858,7 @@ void Context::Flush()
     m_instances.clear();
     m_uniforms.clear();
     m_vertices.resize(m_listVertices);
-    for (std::size_t i = 0; i < m_atlas.size(); ++i)
-        if (m_atlas[i].transient)
-            KillAtlasEntry(static_cast<int>(i));
+    m_atlas.KillTransient();
 }
 
 }  // namespace platform::web::gl

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "platform/web/gl/Enums.h"
+#include "platform/web/gl/GlyphAtlas.h"
 #include "platform/web/gl/Matrix.h"
+#include "platform/web/gl/Primitives.h"
 #include "platform/web/gl/Shaders.h"
 
 // OpenGL 1.1 as the views use it, on one WebGL 2 context, drawn the way a browser draws fast:
@@ -101,14 +103,6 @@ public:
     void RecordError(GLenum error);
 
 private:
-    struct Vertex {
-        Vector3 position;
-        Vector3 normal;
-        Colour colour;
-        Vector3 aux;
-        float flags;
-    };
-
     // Geometry of a list, in the shared buffer: as WebGL draws it (triangles by indices into
     // one copy of each distinct vertex, so that a vertex shared by six triangles is lit
     // once), and for lines also as bands, drawn when lines are wider than one device pixel.
@@ -177,13 +171,6 @@ private:
         std::array<float, 4> values{};
     };
 
-    struct AtlasEntry {
-        int x = 0, y = 0, width = 0, height = 0;
-        bool live = true;
-        bool transient = false;  // a bitmap drawn outside a list: gone after the frame
-        std::vector<GLubyte> texels;
-    };
-
     bool Recording() const { return m_compiling != 0; }
     bool Executing() const { return m_compiling == 0 || m_executeWhileCompiling; }
     Matrix& Top();
@@ -195,15 +182,12 @@ private:
     void DrawSegment(GLuint list, const Segment& segment);
     void DrawImmediate(GLenum mode, std::vector<Vertex>& vertices);
     void DrawGlyph(const Glyph& glyph);
-    void KillAtlasEntry(int index);
     void Run(GLuint name, const List& list);
     void SetNormal(const Vector3& normal);
     void FreeList(List& list);
     void CompactLists();
 
     int AddToAtlas(GLsizei width, GLsizei height, const GLubyte* bitmap, bool transient);
-    bool PlaceInAtlas(AtlasEntry& entry);
-    void RepackAtlas();
 
     bool Ready();
     void Upload();
@@ -216,7 +200,6 @@ private:
     GLuint m_array = 0, m_buffer = 0, m_indexBuffer = 0, m_matrixTexture = 0, m_atlasTexture = 0;
     std::size_t m_bufferCapacity = 0;  // in vertices
     int m_instanceRows = 0;
-    int m_atlasRowsOnGpu = 0;
     std::optional<Uniforms> m_sent;
     GLint m_sentBase = -1;
 
@@ -272,12 +255,7 @@ private:
     float m_rasterX = 0, m_rasterY = 0, m_rasterZ = 0;
     Colour m_rasterColour{1, 1, 1, 1};
 
-    std::vector<AtlasEntry> m_atlas;
-    std::vector<GLubyte> m_atlasTexels;  // kAtlasWidth a row
-    int m_atlasRows = 0;
-    int m_shelfX = 0, m_shelfY = 0, m_shelfHeight = 0;
-    bool m_atlasChanged = false;
-    long m_atlasLivePixels = 0, m_atlasDeadPixels = 0;
+    GlyphAtlas m_atlas;
 
     GLenum m_error = GL_NO_ERROR;
 };
