@@ -27,9 +27,11 @@ after(async () => {
 });
 
 // Put into every page before its scripts: a count of every call of the WebGL 2 context, of
-// its draws and of its clears (one a frame).
+// its draws, of its clears (one a frame) and of the calls that wait for the browser's GPU
+// process to catch up.
 function countWebGLCalls() {
-  const counts = window.glCounts = { calls: 0, draws: 0, clears: 0 };
+  const counts = window.glCounts = { calls: 0, draws: 0, clears: 0, waits: 0 };
+  const waiting = /^(getError|finish|readPixels|getParameter|get\w+Parameter|getBufferSubData|clientWaitSync|getUniform|getActive|checkFramebufferStatus)/;
   const proto = WebGL2RenderingContext.prototype;
   for (const name of Object.getOwnPropertyNames(proto)) {
     const original = Object.getOwnPropertyDescriptor(proto, name).value;
@@ -39,6 +41,7 @@ function countWebGLCalls() {
       ++counts.calls;
       if (isDraw) ++counts.draws;
       if (name === 'clear') ++counts.clears;
+      if (waiting.test(name)) ++counts.waits;
       return original.apply(this, args);
     };
   }
@@ -68,17 +71,23 @@ async function open(query = '', { scale = 1 } = {}) {
 describe('a frame', () => {
   // The budget of the speed the page needs: the browser's cost is per call, not per triangle.
   for (const [query, most] of [['', { calls: 300, draws: 70 }], ['?particles=1000&targets=5', { calls: 60, draws: 15 }]]) {
-    test(`of the scene${query ? ` at ${query}` : ''} makes at most ${most.calls} WebGL calls and ${most.draws} draws`, async () => {
+    test(`of the scene${query ? ` at ${query}` : ''} makes at most ${most.calls} WebGL calls and ${most.draws} draws, none waiting for the GPU`, async () => {
       const { page, context, errors } = await open(query);
       const before = await page.evaluate(() => ({ ...glCounts }));
       await page.clock.runFor(50 * 10);
       const counts = await page.evaluate((b) => {
         const frames = glCounts.clears - b.clears;
-        return { frames, calls: (glCounts.calls - b.calls) / frames, draws: (glCounts.draws - b.draws) / frames };
+        return {
+          frames, calls: (glCounts.calls - b.calls) / frames, draws: (glCounts.draws - b.draws) / frames,
+          waits: glCounts.waits - b.waits,
+        };
       }, before);
       assert.ok(counts.frames >= 5, `only ${counts.frames} frames in 10 ticks`);
       assert.ok(counts.calls <= most.calls, `${counts.calls} calls a frame`);
       assert.ok(counts.draws <= most.draws, `${counts.draws} draws a frame`);
+      // A call that waits (getError is one) holds the page's thread until the software
+      // renderer has drawn everything sent before it: most of each second at the clock's rate.
+      assert.equal(counts.waits, 0, `${counts.waits} waiting calls in ${counts.frames} frames`);
       assert.deepEqual(errors, []);
       await context.close();
     });

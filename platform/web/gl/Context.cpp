@@ -1,5 +1,7 @@
 #include "platform/web/gl/Context.h"
 
+#include <emscripten/html5.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -47,12 +49,19 @@ void Context::RecordError(GLenum error)
         m_error = error;
 }
 
+// WebGL's own getError is not asked: it waits until the browser's GPU process has done all
+// that was sent before it, which with software WebGL kept the page's thread waiting most of
+// each second. What the layer sends is checked before it is sent instead, so WebGL raises
+// nothing; a context the browser has lost reads as out of memory.
 GLenum Context::GetError()
 {
     Flush();
     if (m_error != GL_NO_ERROR)
         return std::exchange(m_error, static_cast<GLenum>(GL_NO_ERROR));
-    return glGetError();
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE current = emscripten_webgl_get_current_context();
+    if (current != 0 && emscripten_is_webgl_context_lost(current))
+        return GL_OUT_OF_MEMORY;
+    return GL_NO_ERROR;
 }
 
 // --- recording ---------------------------------------------------------------------------
@@ -308,7 +317,16 @@ void Context::SetCapability(GLenum cap, bool on)
     case GL_LIGHT0: m_light0 = on; return;
     case GL_COLOR_MATERIAL: m_colourMaterial = on; return;
     case GL_NORMALIZE: return;
-    default: break;
+    case GL_BLEND:
+    case GL_CULL_FACE:
+    case GL_DEPTH_TEST:
+    case GL_DITHER:
+    case GL_POLYGON_OFFSET_FILL:
+    case GL_SAMPLE_ALPHA_TO_COVERAGE:
+    case GL_SAMPLE_COVERAGE:
+    case GL_SCISSOR_TEST:
+    case GL_STENCIL_TEST: break;
+    default: RecordError(GL_INVALID_ENUM); return;
     }
     const auto known = m_capabilities.find(cap);
     if (known != m_capabilities.end() && known->second == on)
@@ -366,6 +384,10 @@ void Context::ClearDepth(GLfloat depth)
 
 void Context::Clear(GLbitfield mask)
 {
+    if (mask & ~static_cast<GLbitfield>(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT)) {
+        RecordError(GL_INVALID_VALUE);
+        return;
+    }
     Command command;
     command.kind = Command::Kind::Clear;
     command.name = mask;
@@ -374,6 +396,19 @@ void Context::Clear(GLbitfield mask)
 
 void Context::BlendFunc(GLenum source, GLenum destination)
 {
+    const auto factor = [](GLenum f) {
+        switch (f) {
+        case GL_ZERO: case GL_ONE: case GL_SRC_COLOR: case GL_ONE_MINUS_SRC_COLOR:
+        case GL_DST_COLOR: case GL_ONE_MINUS_DST_COLOR: case GL_SRC_ALPHA:
+        case GL_ONE_MINUS_SRC_ALPHA: case GL_DST_ALPHA: case GL_ONE_MINUS_DST_ALPHA:
+        case GL_SRC_ALPHA_SATURATE: return true;
+        default: return false;
+        }
+    };
+    if (!factor(source) || !factor(destination) || destination == GL_SRC_ALPHA_SATURATE) {
+        RecordError(GL_INVALID_ENUM);
+        return;
+    }
     const std::array<GLenum, 2> blend{source, destination};
     if (m_blend == blend)
         return;
@@ -549,7 +584,6 @@ void Context::EndList()
         m_vertices.insert(m_vertices.end(), bands, bands + segment.wideCount);
     }
     m_listVertices = m_vertices.size();
-    m_listsChanged = true;
     list = std::move(m_recording);
     m_recording = List();
     m_recordedVertices.clear();
@@ -593,7 +627,6 @@ void Context::CompactLists()
     m_indicesChanged = true;
     m_listVertices = m_vertices.size();
     m_deadVertices = 0;
-    m_listsChanged = true;
 }
 
 void Context::Run(GLuint name, const List& list)
@@ -723,7 +756,6 @@ bool Context::Ready()
     };
     texture(kAtlasUnit, m_atlasTexture, GL_R8, GL_RED, GL_UNSIGNED_BYTE, GlyphAtlas::kWidth);
     texture(kMatrixUnit, m_matrixTexture, GL_RGBA32F, GL_RGBA, GL_FLOAT, kInstancesPerRow * kInstanceTexels);
-    m_instanceRows = 1;
     glUniform1i(m_program.matrices, kMatrixUnit);
     glUniform1i(m_program.atlas, kAtlasUnit);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -732,18 +764,11 @@ bool Context::Ready()
 
 void Context::Upload()
 {
-    const std::size_t total = m_vertices.size();
-    if (total > m_bufferCapacity) {
-        m_bufferCapacity = std::max({total, 2 * m_bufferCapacity, std::size_t{4096}});
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_bufferCapacity * sizeof(Vertex)),
-                     nullptr, GL_DYNAMIC_DRAW);
-        m_listsChanged = true;
-    }
-    const std::size_t from = m_listsChanged ? 0 : m_listVertices;
-    if (total > from)
-        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(from * sizeof(Vertex)),
-                        static_cast<GLsizeiptr>((total - from) * sizeof(Vertex)), m_vertices.data() + from);
-    m_listsChanged = false;
+    // The whole buffer, the lists' vertices with the frame's, in one call: a buffer given
+    // anew is one the previous frame may still be drawing from without WebGL waiting for it,
+    // and the lists' share is small.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vertices.size() * sizeof(Vertex)),
+                 m_vertices.data(), GL_STREAM_DRAW);
     if (m_indicesChanged) {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_indices.size() * sizeof(GLuint)),
                      m_indices.data(), GL_STATIC_DRAW);
@@ -755,14 +780,8 @@ void Context::Upload()
         const int rows = (count + kInstancesPerRow - 1) / kInstancesPerRow;
         m_instances.resize(static_cast<std::size_t>(rows) * kInstancesPerRow);
         const int rowTexels = kInstancesPerRow * kInstanceTexels;
-        if (rows > m_instanceRows) {
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, rowTexels, rows, 0, GL_RGBA, GL_FLOAT,
-                         m_instances.data());
-            m_instanceRows = rows;
-        } else {
-            const int width = rows == 1 ? count * kInstanceTexels : rowTexels;
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, rows, GL_RGBA, GL_FLOAT, m_instances.data());
-        }
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, rowTexels, rows, 0, GL_RGBA, GL_FLOAT,
+                     m_instances.data());
     }
 
     if (m_atlas.TakeChanged()) {

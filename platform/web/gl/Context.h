@@ -98,7 +98,7 @@ public:
     void Bitmap(GLsizei width, GLsizei height, GLfloat xorig, GLfloat yorig, GLfloat xmove,
                 GLfloat ymove, const GLubyte* bitmap);
 
-    // This layer's own error first, then WebGL's.
+    // The first error since the last call: the layer's own checks stand for WebGL's.
     GLenum GetError();
     void RecordError(GLenum error);
 
@@ -198,8 +198,6 @@ private:
     bool m_made = false;
     Program m_program;
     GLuint m_array = 0, m_buffer = 0, m_indexBuffer = 0, m_matrixTexture = 0, m_atlasTexture = 0;
-    std::size_t m_bufferCapacity = 0;  // in vertices
-    int m_instanceRows = 0;
     std::optional<Uniforms> m_sent;
     GLint m_sentBase = -1;
 
@@ -207,7 +205,6 @@ private:
     std::vector<Vertex> m_vertices;
     std::size_t m_listVertices = 0;
     std::size_t m_deadVertices = 0;  // of deleted lists, until the lists are packed again
-    bool m_listsChanged = false;
     std::vector<GLuint> m_indices;  // of the lists' triangles
     bool m_indicesChanged = false;
 

@@ -52,7 +52,8 @@ void PixelStorei(GLenum name, GLint value);
 void PushClientAttrib(GLbitfield mask);
 void PopClientAttrib();
 
-// This layer's own error first, then WebGL's; GL_NO_ERROR without a current context.
+// This layer's own error (what WebGL would have raised for the call is checked by the
+// layer); GL_NO_ERROR without a current context.
 GLenum GetError();
 
 }  // namespace platform::web::gl
