@@ -584,6 +584,7 @@ void Context::EndList()
         m_vertices.insert(m_vertices.end(), bands, bands + segment.wideCount);
     }
     m_listVertices = m_vertices.size();
+    m_listsChanged = true;
     list = std::move(m_recording);
     m_recording = List();
     m_recordedVertices.clear();
@@ -626,6 +627,7 @@ void Context::CompactLists()
     m_indices.swap(packedIndices);
     m_indicesChanged = true;
     m_listVertices = m_vertices.size();
+    m_listsChanged = true;
     m_deadVertices = 0;
 }
 
@@ -756,6 +758,7 @@ bool Context::Ready()
     };
     texture(kAtlasUnit, m_atlasTexture, GL_R8, GL_RED, GL_UNSIGNED_BYTE, GlyphAtlas::kWidth);
     texture(kMatrixUnit, m_matrixTexture, GL_RGBA32F, GL_RGBA, GL_FLOAT, kInstancesPerRow * kInstanceTexels);
+    m_instanceRows = 1;
     glUniform1i(m_program.matrices, kMatrixUnit);
     glUniform1i(m_program.atlas, kAtlasUnit);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -764,11 +767,18 @@ bool Context::Ready()
 
 void Context::Upload()
 {
-    // The whole buffer, the lists' vertices with the frame's, in one call: a buffer given
-    // anew is one the previous frame may still be drawing from without WebGL waiting for it,
-    // and the lists' share is small.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vertices.size() * sizeof(Vertex)),
-                 m_vertices.data(), GL_STREAM_DRAW);
+    const std::size_t total = m_vertices.size();
+    if (total > m_bufferCapacity) {
+        m_bufferCapacity = std::max({total, 2 * m_bufferCapacity, std::size_t{4096}});
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_bufferCapacity * sizeof(Vertex)),
+                     nullptr, GL_DYNAMIC_DRAW);
+        m_listsChanged = true;
+    }
+    const std::size_t from = m_listsChanged ? 0 : m_listVertices;
+    if (total > from)
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(from * sizeof(Vertex)),
+                        static_cast<GLsizeiptr>((total - from) * sizeof(Vertex)), m_vertices.data() + from);
+    m_listsChanged = false;
     if (m_indicesChanged) {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_indices.size() * sizeof(GLuint)),
                      m_indices.data(), GL_STATIC_DRAW);
@@ -780,8 +790,14 @@ void Context::Upload()
         const int rows = (count + kInstancesPerRow - 1) / kInstancesPerRow;
         m_instances.resize(static_cast<std::size_t>(rows) * kInstancesPerRow);
         const int rowTexels = kInstancesPerRow * kInstanceTexels;
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, rowTexels, rows, 0, GL_RGBA, GL_FLOAT,
-                     m_instances.data());
+        if (rows > m_instanceRows) {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, rowTexels, rows, 0, GL_RGBA, GL_FLOAT,
+                         m_instances.data());
+            m_instanceRows = rows;
+        } else {
+            const int width = rows == 1 ? count * kInstanceTexels : rowTexels;
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, rows, GL_RGBA, GL_FLOAT, m_instances.data());
+        }
     }
 
     if (m_atlas.TakeChanged()) {

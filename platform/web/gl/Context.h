@@ -198,6 +198,8 @@ private:
     bool m_made = false;
     Program m_program;
     GLuint m_array = 0, m_buffer = 0, m_indexBuffer = 0, m_matrixTexture = 0, m_atlasTexture = 0;
+    std::size_t m_bufferCapacity = 0;  // in vertices
+    int m_instanceRows = 0;
     std::optional<Uniforms> m_sent;
     GLint m_sentBase = -1;
 
@@ -205,6 +207,7 @@ private:
     std::vector<Vertex> m_vertices;
     std::size_t m_listVertices = 0;
     std::size_t m_deadVertices = 0;  // of deleted lists, until the lists are packed again
+    bool m_listsChanged = false;
     std::vector<GLuint> m_indices;  // of the lists' triangles
     bool m_indicesChanged = false;
 
