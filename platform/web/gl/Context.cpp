@@ -882,9 +882,20 @@ void Context::Flush()
 {
     if (!m_commands.empty()) {
         if (Ready()) {
+            // A frame still being drawn when the next is sent: the page waits for it here,
+            // so that frames which take the GPU longer than the clock's period do not queue
+            // up behind each other and hold the page later for all of them at once.
+            if (m_frameDone) {
+                GLint status = GL_SIGNALED;
+                glGetSynciv(m_frameDone, GL_SYNC_STATUS, 1, nullptr, &status);
+                if (status != GL_SIGNALED)
+                    glFinish();
+                glDeleteSync(m_frameDone);
+            }
             Upload();
             for (const Command& command : m_commands)
                 Replay(command);
+            m_frameDone = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
         } else {
             RecordError(GL_INVALID_OPERATION);  // nothing can be drawn without the program
         }

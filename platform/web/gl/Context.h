@@ -200,6 +200,7 @@ private:
     GLuint m_array = 0, m_buffer = 0, m_indexBuffer = 0, m_matrixTexture = 0, m_atlasTexture = 0;
     std::size_t m_bufferCapacity = 0;  // in vertices
     int m_instanceRows = 0;
+    GLsync m_frameDone = nullptr;  // signalled when the GPU has drawn the last frame sent
     std::optional<Uniforms> m_sent;
     GLint m_sentBase = -1;
 
