@@ -6,17 +6,26 @@
 #include <utility>
 
 #include "platform/GlyphLists.h"
-#include "platform/web/gl/FixedFunction.h"
+#include "platform/web/gl/Context.h"
 
 namespace platform::web {
 
+// A WebGL context of the canvas and the GL 1.1 layer's context on it, made together.
 class CanvasDeviceContext::Context final : public GLContext {
 public:
     explicit Context(EMSCRIPTEN_WEBGL_CONTEXT_HANDLE handle) : handle(handle) {}
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE handle;
+    gl::Context gl;
 };
 
 namespace {
+
+// What is recorded for the current context is sent while its WebGL context is still current.
+void FlushCurrent()
+{
+    if (gl::Context* current = gl::Context::Current())
+        current->Flush();
+}
 
 // The one format a canvas has.
 PixelFormatDescriptor CanvasFormat()
@@ -94,10 +103,24 @@ GLContext* CanvasDeviceContext::createContext()
 
 bool CanvasDeviceContext::makeCurrent(GLContext* context)
 {
-    if (!context)
-        return emscripten_webgl_make_context_current(0) == EMSCRIPTEN_RESULT_SUCCESS;
-    const auto* own = dynamic_cast<Context*>(context);
-    return own && emscripten_webgl_make_context_current(own->handle) == EMSCRIPTEN_RESULT_SUCCESS;
+    auto* own = dynamic_cast<Context*>(context);
+    if (context && !own)
+        return false;
+    if (own && gl::Context::Current() == &own->gl &&
+        emscripten_webgl_get_current_context() == own->handle)
+        return true;
+    FlushCurrent();
+    if (emscripten_webgl_make_context_current(own ? own->handle : 0) != EMSCRIPTEN_RESULT_SUCCESS) {
+        gl::Context::MakeCurrent(nullptr);
+        return false;
+    }
+    gl::Context::MakeCurrent(own ? &own->gl : nullptr);
+    if (own) {
+        // A line of width 1 is one pixel of the page: on a scaled screen, that many device
+        // pixels wide, as the labels' fonts are that much larger.
+        own->gl.SetPixelRatio(static_cast<float>(emscripten_get_device_pixel_ratio()));
+    }
+    return true;
 }
 
 bool CanvasDeviceContext::deleteContext(GLContext* context)
@@ -106,19 +129,20 @@ bool CanvasDeviceContext::deleteContext(GLContext* context)
                                  [&](const auto& c) { return c.get() == context; });
     if (it == m_contexts.end())
         return false;
+    // Its lists and programs go with it; what it had recorded is not drawn.
     if (emscripten_webgl_get_current_context() == (*it)->handle)
         emscripten_webgl_make_context_current(0);
+    if (gl::Context::Current() == &(*it)->gl)
+        gl::Context::MakeCurrent(nullptr);
     emscripten_webgl_destroy_context((*it)->handle);
     m_contexts.erase(it);
-    // Its lists and programs went with it.
-    gl::ForgetContext();
     return true;
 }
 
 bool CanvasDeviceContext::swapBuffers()
 {
     // The browser shows what was drawn when the script returns.
-    gl::Flush();
+    FlushCurrent();
     return emscripten_webgl_get_current_context() != 0;
 }
 

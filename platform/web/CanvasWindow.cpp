@@ -61,6 +61,13 @@ EM_JS(void, StopInterval, (int key), {
 });
 // clang-format on
 
+// Device pixels per CSS pixel, as the page has it now.
+double DevicePixelRatio()
+{
+    const double ratio = emscripten_get_device_pixel_ratio();
+    return ratio > 0 ? ratio : 1.0;
+}
+
 }  // namespace
 
 struct CanvasWindow::Timer {
@@ -84,6 +91,8 @@ bool CanvasWindow::create(CreateStruct request)
         return false;
     m_view.AttachWindow(this);
     m_created = true;
+    // The view makes its fonts as it is created, in device pixels by this ratio.
+    m_ratio = DevicePixelRatio();
     if (m_view.OnCreate(request) == -1) {
         destroy();
         return false;
@@ -111,9 +120,7 @@ void CanvasWindow::fitToPage()
         return;
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size(m_selector.c_str(), &cssWidth, &cssHeight);
-    m_ratio = emscripten_get_device_pixel_ratio();
-    if (!(m_ratio > 0))
-        m_ratio = 1.0;
+    m_ratio = DevicePixelRatio();
     const int width = static_cast<int>(std::lround(cssWidth * m_ratio));
     const int height = static_cast<int>(std::lround(cssHeight * m_ratio));
     if (width == m_width && height == m_height)

@@ -2,12 +2,9 @@
 
 #include <GLES3/gl3.h>
 
-// The part of OpenGL 1.1 that WebGL 2 lacks, written on WebGL 2 for the views: the matrix
-// stacks, glBegin/glEnd, per-vertex lighting with one light and colour material, display
-// lists, and raster-position text drawn with glBitmap. It keeps one set of state for the one
-// context the page has; what it makes on the GPU belongs to that context and goes with it.
-// Calls made while a list is compiled are recorded, not drawn: colours, vertices and bitmaps
-// go into the list, everything else takes effect at once, which is all the views rely on.
+// The GL 1.1 calls the views make that WebGL 2 lacks or that must go through the backend's
+// recording (see Context.h, which implements them): each goes to the current context, and
+// does nothing when there is none.
 namespace platform::web::gl {
 
 void Begin(GLenum mode);
@@ -22,6 +19,7 @@ void Disable(GLenum cap);
 void Lightfv(GLenum light, GLenum name, const GLfloat* values);
 void ShadeModel(GLenum mode);
 void Hint(GLenum target, GLenum mode);
+void ClearColor(GLfloat r, GLfloat g, GLfloat b, GLfloat a);
 void ClearDepth(double depth);
 void Clear(GLbitfield mask);
 void BlendFunc(GLenum source, GLenum destination);
@@ -54,13 +52,8 @@ void PixelStorei(GLenum name, GLint value);
 void PushClientAttrib(GLbitfield mask);
 void PopClientAttrib();
 
-// This layer's own error first, then WebGL's.
+// This layer's own error (what WebGL would have raised for the call is checked by the
+// layer); GL_NO_ERROR without a current context.
 GLenum GetError();
-
-// Sends WebGL whatever still waits to be drawn; the frame is complete after it.
-void Flush();
-
-// The context these calls draw into has gone: forget every object made in it.
-void ForgetContext();
 
 }  // namespace platform::web::gl

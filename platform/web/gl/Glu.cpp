@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/web/gl/Enums.h"
 #include "platform/web/gl/FixedFunction.h"
 
 // GLU's quadric: its defaults (filled, smooth normals, pointing outwards) are all the views use.
@@ -12,7 +13,6 @@ namespace platform::web::gl {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr GLenum kQuadStrip = 0x0008;
 
 }  // namespace
 
@@ -81,7 +81,7 @@ void Sphere(GLUquadric* quadric, double radius, GLint slices, GLint stacks)
     End();
 
     for (GLint j = 1; j < stacks - 1; ++j) {
-        Begin(kQuadStrip);
+        Begin(GL_QUAD_STRIP);
         for (GLint i = 0; i <= slices; ++i) {
             point(i, j);
             point(i, j + 1);
@@ -98,8 +98,8 @@ const GLubyte* ErrorString(GLenum error)
     case GL_INVALID_ENUM: text = "invalid enumerant"; break;
     case GL_INVALID_VALUE: text = "invalid value"; break;
     case GL_INVALID_OPERATION: text = "invalid operation"; break;
-    case 0x0503: text = "stack overflow"; break;
-    case 0x0504: text = "stack underflow"; break;
+    case GL_STACK_OVERFLOW: text = "stack overflow"; break;
+    case GL_STACK_UNDERFLOW: text = "stack underflow"; break;
     case GL_OUT_OF_MEMORY: text = "out of memory"; break;
     case GL_INVALID_FRAMEBUFFER_OPERATION: text = "invalid framebuffer operation"; break;
     default: return nullptr;
