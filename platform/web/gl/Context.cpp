@@ -884,12 +884,15 @@ void Context::Flush()
         if (Ready()) {
             // A frame still being drawn when the next is sent: the page waits for it here,
             // so that frames which take the GPU longer than the clock's period do not queue
-            // up behind each other and hold the page later for all of them at once.
+            // up behind each other and hold the page later for all of them at once. The
+            // browser's finish only flushes; reading a pixel is what truly waits.
             if (m_frameDone) {
                 GLint status = GL_SIGNALED;
                 glGetSynciv(m_frameDone, GL_SYNC_STATUS, 1, nullptr, &status);
-                if (status != GL_SIGNALED)
-                    glFinish();
+                if (status != GL_SIGNALED) {
+                    unsigned char pixel[4];
+                    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+                }
                 glDeleteSync(m_frameDone);
             }
             Upload();
