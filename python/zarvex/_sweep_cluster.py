@@ -15,7 +15,7 @@ import subprocess
 import sys
 
 from distributed import LocalCluster
-from distributed.deploy.spec import ProcessInterface
+from distributed.deploy import ProcessInterface
 
 # A worker given this long to end on SIGTERM is then killed.
 END_SECONDS = 5
