@@ -1,5 +1,5 @@
-// The swarm as Python sees it: the model's state mirrored into arrays that numpy reads in
-// place, its steps and runs, and the program's view of it as a frame.
+// The swarm as Python sees it: the model's state read out as numpy arrays, its steps and
+// runs, and the program's view of it as a frame.
 
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <string>
@@ -28,48 +29,40 @@ namespace py = pybind11;
 
 namespace {
 
-// The particles keep their coordinates in arrays of their own; numpy wants one block. The
-// blocks are sized once, so the views handed out stay where they are for the swarm's life,
-// and they are brought up to date after every reset and step, with the GIL held: a reader
-// in another thread sees the swarm between two steps, never in one.
+// A zarvex.Swarm: the model, and what Python needs around it. Python reads the swarm's state
+// when it asks (see Snapshot), so that steps and runs pay nothing for arrays nobody reads.
 class SwarmObject {
 public:
     explicit SwarmObject(const SwarmShape& shape)
         : swarm(shape.particles, CSwarm::kDefaultDimensions, shape.targets, shape.space, shape.seed),
           m_shape(shape)
     {
-        const auto n = static_cast<std::size_t>(shape.particles);
-        const auto t = static_cast<std::size_t>(shape.targets);
-        targets.resize(t * 3);
-        weights.resize(t);
-        positions.resize(n * 3);
-        previous.resize(n * 3);
-        best.resize(n * 3);
-        costs.resize(n);
-        bestCosts.resize(n);
         swarm.Reset();
-        Mirror();
     }
 
     ~SwarmObject() { DestroyOnGlThread(std::move(m_frames)); }
 
-    void Mirror()
+    // Every Step and Reset goes through here. A run without a callback steps with the GIL let
+    // go, so a reader in another thread may come at any time: it waits for the step under way.
+    template <class Change>
+    void Move(Change&& move)
     {
-        for (std::size_t i = 0; i < swarm.m_targets.size(); ++i) {
-            const FloatVector& target = swarm.m_targets[i];
-            std::copy(target.begin(), target.begin() + 3, targets.begin() + i * 3);
-            weights[i] = target.back();
-        }
-        for (std::size_t i = 0; i < swarm.m_particles.size(); ++i) {
-            const Particle& p = swarm.m_particles[i];
-            std::copy(p.position.begin(), p.position.end(), positions.begin() + i * 3);
-            std::copy(p.previousPosition.begin(), p.previousPosition.end(), previous.begin() + i * 3);
-            std::copy(p.bestPosition.begin(), p.bestPosition.end(), best.begin() + i * 3);
-            costs[i] = p.fitness;
-            bestCosts[i] = p.bestFitness;
-        }
-        iteration = swarm.m_iteration;
-        guide = swarm.m_iteration == 0 ? std::nullopt : std::optional<std::size_t>(swarm.ChooseGuide());
+        const std::lock_guard<std::mutex> moving(m_moving);
+        move(swarm);
+    }
+
+    // `read`'s answer from the swarm between two steps, never in one. The thread that
+    // moves the swarm, or any thread while none does, reads at once; another waits for the
+    // step under way with the GIL let go, so `read` must not touch Python.
+    template <class Get>
+    auto Read(Get&& read)
+    {
+        const CSwarm& still = swarm;
+        if (!user || *user == std::this_thread::get_id())
+            return read(still);
+        const py::gil_scoped_release released;
+        const std::lock_guard<std::mutex> moving(m_moving);
+        return read(still);
     }
 
     // A source of frames of that size, kept for the next frame; a first frame (tick 0 of
@@ -87,10 +80,7 @@ public:
         return *m_frames;
     }
 
-    CSwarm swarm;
-    std::vector<float> targets, weights, positions, previous, best, costs, bestCosts;
-    std::int32_t iteration = 0;
-    std::optional<std::size_t> guide;
+    CSwarm swarm;  // moved only through Move
     int resets = 0;  // since construction
     // The thread that runs, steps, resets or draws the swarm now; read and written with the
     // GIL held.
@@ -98,6 +88,7 @@ public:
 
 private:
     SwarmShape m_shape;
+    std::mutex m_moving;  // held while the swarm moves
     std::shared_ptr<FrameSource> m_frames;
     int m_frameWidth = 0, m_frameHeight = 0;
     bool m_turning = false;
@@ -183,24 +174,46 @@ SwarmShape CheckedShape(const py::int_& particles, const py::int_& targets, doub
     return shape;
 }
 
-// A read-only array over one of the swarm's blocks; it holds the swarm alive while it lives.
-py::array View(const py::object& owner, std::vector<float>& block, std::vector<py::ssize_t> shape)
+// A read-only array of the swarm's state as it is now: a row per particle or per target, of
+// `columns` numbers (none: a flat array), written by `fill(state, out)`. The particles keep
+// their coordinates in arrays of their own, which no one numpy array can show in place, so the
+// array is a copy, made when asked for and its own: later steps and resets leave it as it was.
+template <class Fill>
+py::array Snapshot(const py::handle& self, bool perParticle, py::ssize_t columns, Fill fill)
 {
-    py::array view(py::dtype::of<float>(), shape, block.data(), owner);
-    view.attr("flags").attr("writeable") = false;
-    return view;
+    SwarmObject& s = Of(self);
+    std::vector<py::ssize_t> shape{perParticle ? s.swarm.m_particleCount : s.swarm.m_targetCount};
+    if (columns > 0)
+        shape.push_back(columns);
+    py::array_t<float> array(shape);
+    float* const out = array.mutable_data();
+    s.Read([&](const SwarmState& state) {
+        fill(state, out);
+        return 0;
+    });
+    array.attr("flags").attr("writeable") = false;
+    return array;
 }
 
-// The getter of one block's view: a row per particle or per target, of `columns` (none: a
-// flat array).
-auto Viewer(std::vector<float> SwarmObject::*block, bool perParticle, py::ssize_t columns)
+// The getter of the particles' coordinates of one kind: N x dimensions.
+auto Coordinates(FloatVector Particle::*kind)
 {
-    return [=](const py::object& self) {
-        SwarmObject& s = Of(self);
-        std::vector<py::ssize_t> shape{perParticle ? s.swarm.m_particleCount : s.swarm.m_targetCount};
-        if (columns > 0)
-            shape.push_back(columns);
-        return View(self, s.*block, shape);
+    return [kind](const py::handle& self) {
+        return Snapshot(self, true, Of(self).swarm.m_dimensions, [kind](const SwarmState& state, float* out) {
+            for (const Particle& p : state.m_particles)
+                out = std::copy((p.*kind).begin(), (p.*kind).end(), out);
+        });
+    };
+}
+
+// The getter of one number of each particle.
+auto Numbers(float Particle::*kind)
+{
+    return [kind](const py::handle& self) {
+        return Snapshot(self, true, 0, [kind](const SwarmState& state, float* out) {
+            for (const Particle& p : state.m_particles)
+                *out++ = p.*kind;
+        });
     };
 }
 
@@ -257,7 +270,7 @@ platform::headless::Frame DrawFrame(const py::handle& object, const py::int_& wi
         });
         FrameSource& source = self.Frames(pixels.width, pixels.height, turning,
                                           self.swarm.m_iteration == 0 && at == 0);
-        if (source.drawSwarm(self.swarm, at))
+        if (source.drawSwarm(self.swarm.State(), at))
             frame = source.frame();
         else
             problem = source.problem();
@@ -378,7 +391,7 @@ py::dict Run(const py::object& owner, const py::int_& count, bool withPositions,
             full = true;
             return false;
         }
-        self.swarm.Step();
+        self.Move([](CSwarm& swarm) { swarm.Step(); });
         measured = MeasureStepCosts(self.swarm);
         history.add(self.swarm, measured);
         ++done;
@@ -397,7 +410,6 @@ py::dict Run(const py::object& owner, const py::int_& count, bool withPositions,
         }
     } else {
         while (done < steps && step()) {
-            self.Mirror();
             const py::object answer = callback(owner, Summary(measured));
             // Any false answer stops the run (0, numpy's False_ from a comparison); None, what
             // a function without a return gives, goes on.
@@ -414,7 +426,6 @@ py::dict Run(const py::object& owner, const py::int_& count, bool withPositions,
             }
         }
     }
-    self.Mirror();
     if (interrupted)
         throw py::error_already_set();
     if (full)
@@ -424,11 +435,18 @@ py::dict Run(const py::object& owner, const py::int_& count, bool withPositions,
     return history.arrays();
 }
 
-// Read from the mirror, never from the model, which a run in another thread may be moving.
+// A property of the swarm that is fixed when it is made.
 template <class Get>
 auto Property(Get get)
 {
     return [get](const py::handle& self) { return get(Of(self)); };
+}
+
+// A property of the swarm's state, read between two steps; `get` must not touch Python.
+template <class Get>
+auto StateProperty(Get get)
+{
+    return [get](const py::handle& self) { return Of(self).Read(get); };
 }
 
 }  // namespace
@@ -440,38 +458,54 @@ void BindSwarm(py::module_& module)
                  return std::make_unique<SwarmObject>(CheckedShape(particles, targets, space, seed));
              }),
              py::arg("particles"), py::arg("targets"), py::arg("space"), py::arg("seed"))
-        .def_property_readonly("targets", Viewer(&SwarmObject::targets, false, 3),
+        .def_property_readonly("targets",
+                               [](const py::handle& self) {
+                                   return Snapshot(self, false, Of(self).swarm.m_dimensions, [](const SwarmState& state, float* out) {
+                                       for (const FloatVector& target : state.m_targets)
+                                           out = std::copy(target.begin(), target.end() - 1, out);
+                                   });
+                               },
                                "The targets' centres, targets x 3 float32, drawn by the last reset.")
-        .def_property_readonly("weights", Viewer(&SwarmObject::weights, false, 0),
+        .def_property_readonly("weights",
+                               [](const py::handle& self) {
+                                   return Snapshot(self, false, 0, [](const SwarmState& state, float* out) {
+                                       for (const FloatVector& target : state.m_targets)
+                                           *out++ = target.back();
+                                   });
+                               },
                                "The targets' weights, float32: a cost is the least distance to a "
                                "target divided by its weight.")
-        .def_property_readonly("positions", Viewer(&SwarmObject::positions, true, 3),
+        .def_property_readonly("positions", Coordinates(&Particle::position),
                                "Where the particles are now, after the last step's move; N x 3 "
                                "float32. Not yet scored: `costs` belong to `previous_positions`.")
-        .def_property_readonly("previous_positions", Viewer(&SwarmObject::previous, true, 3),
+        .def_property_readonly("previous_positions", Coordinates(&Particle::previousPosition),
                                "Where the particles were before the last step's move, N x 3 "
                                "float32: the places the last step scored, whose costs are "
                                "`previous_costs`.")
-        .def_property_readonly("best_positions", Viewer(&SwarmObject::best, true, 3),
+        .def_property_readonly("best_positions", Coordinates(&Particle::bestPosition),
                                "Each particle's personal best, N x 3 float32: where it stood when "
                                "scored at its `best_costs`.")
-        .def_property_readonly("previous_costs", Viewer(&SwarmObject::costs, true, 0),
+        .def_property_readonly("previous_costs", Numbers(&Particle::fitness),
                                "The cost of each particle at `previous_positions`, as the last "
                                "step scored it before moving; float32, inf before the first step.")
-        .def_property_readonly("costs", Viewer(&SwarmObject::costs, true, 0),
+        .def_property_readonly("costs", Numbers(&Particle::fitness),
                                "The same array as `previous_costs` (this name is kept for "
                                "callers): the costs of `previous_positions`, not of `positions`.")
-        .def_property_readonly("best_costs", Viewer(&SwarmObject::bestCosts, true, 0),
+        .def_property_readonly("best_costs", Numbers(&Particle::bestFitness),
                                "Each particle's lowest cost so far, float32, the cost of its "
                                "`best_positions`.")
-        .def_property_readonly("guide", Property([](const SwarmObject& s) -> py::object {
-                                   if (!s.guide)
+        .def_property_readonly("guide",
+                               [](const py::handle& self) -> py::object {
+                                   const auto guide = Of(self).Read([](const CSwarm& swarm) {
+                                       return swarm.m_iteration == 0 ? std::nullopt : std::optional(swarm.ChooseGuide());
+                                   });
+                                   if (!guide)
                                        return py::none();
-                                   return py::int_(*s.guide);
-                               }),
+                                   return py::int_(*guide);
+                               },
                                "The particle the last step chose to follow (the one with the "
                                "lowest best cost); None before the first step.")
-        .def_property_readonly("iteration", Property([](const SwarmObject& s) { return s.iteration; }),
+        .def_property_readonly("iteration", StateProperty([](const CSwarm& swarm) { return swarm.m_iteration; }),
                                "Steps since the last reset.")
         .def_property_readonly("seed", Property([](const SwarmObject& s) { return s.swarm.Seed(); }),
                                "The seed the swarm's random sequence started from; 1 is the "
@@ -490,9 +524,8 @@ void BindSwarm(py::module_& module)
             [](const py::handle& object) {
                 SwarmObject& s = Of(object);
                 const Claim claim(s, true);
-                s.swarm.Reset();
+                s.Move([](CSwarm& swarm) { swarm.Reset(); });
                 ++s.resets;
-                s.Mirror();
             },
             "A new random start: new targets and particles, iteration 0. It continues the seed's "
             "sequence, so the targets are the seed's next ones, not those the swarm was made with; "
@@ -501,8 +534,7 @@ void BindSwarm(py::module_& module)
              [](const py::handle& object) {
                  SwarmObject& s = Of(object);
                  const Claim claim(s, true);
-                 s.swarm.Step();
-                 s.Mirror();
+                 s.Move([](CSwarm& swarm) { swarm.Step(); });
                  return Summary(MeasureStepCosts(s.swarm));
              })
         .def("_run", &Run, py::arg("iterations"), py::arg("positions"), py::arg("callback"))

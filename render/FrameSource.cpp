@@ -59,13 +59,9 @@ public:
     }
 
     // The swarm's state as it is, its clock at the start of the swarm's iteration.
-    void take(const CSwarm& swarm)
+    void take(const SwarmState& state)
     {
-        m_swarm.m_particles = swarm.m_particles;
-        m_swarm.m_targets = swarm.m_targets;
-        m_swarm.m_globalBest = swarm.m_globalBest;
-        m_swarm.m_iteration = swarm.m_iteration;
-        m_swarm.m_random = swarm.m_random;
+        m_swarm.Restore(state);
         m_interp = 0.0f;
     }
 
@@ -141,7 +137,7 @@ bool FrameSource::drawAt(std::int64_t tick, const std::function<bool()>& stop,
     return paint(tick);
 }
 
-bool FrameSource::drawSwarm(const CSwarm& swarm, std::int64_t tick)
+bool FrameSource::drawSwarm(const SwarmState& state, std::int64_t tick)
 {
     if (!m_problem.empty())
         return false;
@@ -149,12 +145,12 @@ bool FrameSource::drawSwarm(const CSwarm& swarm, std::int64_t tick)
         throw std::logic_error("FrameSource::drawSwarm: a tick within one iteration");
     // Tick 0 of iteration 0 is the window's first frame; any other is the window's only after
     // a first one, drawn as drawAt draws it, from the view's own freshly reset swarm.
-    const std::int64_t moment = static_cast<std::int64_t>(swarm.m_iteration) * kTicksPerIteration + tick;
+    const std::int64_t moment = static_cast<std::int64_t>(state.m_iteration) * kTicksPerIteration + tick;
     if (moment == 0 && m_firstPainted)
         throw std::logic_error("FrameSource::drawSwarm: the first frame is drawn once");
     if (moment > 0 && !m_firstPainted && !paint(0))
         return false;
-    m_view->take(swarm);
+    m_view->take(state);
     for (std::int64_t t = 0; t < tick; ++t)
         m_harness->window().fireTimer(CPSOView::kAnimationTimer);
     m_tick = std::numeric_limits<std::int64_t>::max();

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/headless/Frame.h"
-#include "swarm/Swarm.h"
+#include "swarm/SwarmState.h"
 #include "tools/common/SwarmShapeOptions.h"
 
 namespace platform::headless {
@@ -46,11 +46,11 @@ public:
     bool drawAt(std::int64_t tick, const std::function<bool()>& stop = {},
                 const std::function<void(std::int64_t)>& reached = {});
 
-    // Paints the frame that shows `swarm` as it is now, `tick` ticks (0 to 200) into its
+    // Paints the frame that shows a swarm in `state`, `tick` ticks (0 to 200) into its
     // iteration: the window's frame at tick 201 * iteration + tick of the run that led there.
     // The source must have been made for a swarm of the same shape; drawAt is not used after,
     // and the first frame (tick 0 of iteration 0) only by a source that has drawn nothing.
-    bool drawSwarm(const CSwarm& swarm, std::int64_t tick);
+    bool drawSwarm(const SwarmState& state, std::int64_t tick);
     bool drawnAny() const { return m_firstPainted; }
 
     // The frame drawAt painted last: RGBA, bottom row first, as GL reads it back.

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 #include <limits>
+#include <stdexcept>
 
 // Every conversion to float below is written out where the model stores or names one;
 // everything else stays in double. The build compiles this file with contraction off so
@@ -16,9 +17,39 @@ CSwarm::CSwarm(std::int32_t particleCount, std::int32_t dimensions, std::int32_t
       m_dimensions(dimensions),
       m_targetCount(targetCount),
       m_spaceSize(spaceSize),
-      m_random(seed),
       m_seed(seed)
 {
+    m_random = RandomGenerator(seed);
+}
+
+bool CSwarm::Fits(const SwarmState& state) const
+{
+    const auto dims = static_cast<std::size_t>(m_dimensions);
+    const auto counted = [](std::size_t size, std::int32_t count) {
+        return size == 0 || size == static_cast<std::size_t>(count);
+    };
+    if (!counted(state.m_particles.size(), m_particleCount) ||
+        !counted(state.m_targets.size(), m_targetCount) ||
+        !(state.m_globalBest.empty() || state.m_globalBest.size() == dims))
+        return false;
+    for (const Particle& p : state.m_particles) {
+        if (p.position.size() != dims || p.bestPosition.size() != dims ||
+            p.previousPosition.size() != dims)
+            return false;
+    }
+    for (const FloatVector& target : state.m_targets) {
+        if (target.size() != dims + 1)
+            return false;
+    }
+    return true;
+}
+
+void CSwarm::Restore(const SwarmState& state)
+{
+    // Step reads every particle's and target's coordinates as far as the swarm's dimensions go.
+    if (!Fits(state))
+        throw std::invalid_argument("CSwarm::Restore: a state of another shape of swarm");
+    static_cast<SwarmState&>(*this) = state;
 }
 
 void CSwarm::Reset()

@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "swarm/Particle.h"
-#include "swarm/Random.h"
+#include "swarm/SwarmState.h"
 
 // A particle swarm that searches a cube for a place close to a heavily weighted target.
 // It computes in double and stores 32-bit floats; where a value becomes a float is fixed,
-// so that every build and every machine produces the same numbers.
-class CSwarm {
+// so that every build and every machine produces the same numbers. The state's members
+// (m_particles, m_targets, m_globalBest, m_iteration, m_random) are the swarm's own.
+class CSwarm : public SwarmState {
 public:
     static constexpr std::int32_t kDefaultParticleCount = 200;
     static constexpr std::int32_t kDefaultDimensions = 3;
@@ -36,15 +37,20 @@ public:
     // and no guide to follow; Step then leaves it untouched and draws nothing.
     void Step();
 
-    std::vector<Particle> m_particles;
+    // What Reset and Step have made of the swarm so far, to keep or to show.
+    const SwarmState& State() const { return *this; }
+    // Puts back a state taken from this swarm or from one of the same shape (or from one that
+    // was never reset); the swarm then goes on as the one it came from. Throws
+    // std::invalid_argument, the swarm untouched, for a state of another shape.
+    void Restore(const SwarmState& state);
+    // Whether `state` belongs to a swarm of this one's shape: particle and target counts and
+    // coordinates, or the empty state of a swarm never reset.
+    bool Fits(const SwarmState& state) const;
+
     const std::int32_t m_particleCount;
     const std::int32_t m_dimensions;
     const std::int32_t m_targetCount;
     const float m_spaceSize;
-    std::vector<FloatVector> m_targets;  // coordinates, then the weight as the last element
-    FloatVector m_globalBest;            // position of the particle the last Step chose
-    std::int32_t m_iteration = 0;        // Steps since the last Reset
-    RandomGenerator m_random;            // only Reset and Step draw from it
 
     // Index of the particle whose stored fitness is lowest, the last of equals winning.
     // Moving leaves fitness alone, so after a Step this names the guide that Step chose.

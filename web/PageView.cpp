@@ -5,14 +5,14 @@
 
 CPageView::CPageView(std::int32_t particleCount, std::int32_t targetCount, float spaceSize,
                      std::uint32_t seed)
-    : CPSOView(particleCount, targetCount, spaceSize, seed), m_afterReset{m_swarm.m_random, {}}
+    : CPSOView(particleCount, targetCount, spaceSize, seed), m_afterReset(m_swarm.State())
 {
 }
 
 void CPageView::SetupGL()
 {
     CPSOView::SetupGL();  // the swarm's first Reset
-    m_afterReset = {m_swarm.m_random, m_swarm.m_particles};
+    m_afterReset = m_swarm.State();
 }
 
 void CPageView::OnTimer(unsigned id)
@@ -69,10 +69,9 @@ void CPageView::Advance()
 
 void CPageView::ResetFromLast()
 {
-    m_swarm.m_random = m_afterReset.random;
-    m_swarm.m_particles = m_afterReset.particles;
+    m_swarm.Restore(m_afterReset);
     m_swarm.Reset();
-    m_afterReset = {m_swarm.m_random, m_swarm.m_particles};
+    m_afterReset = m_swarm.State();
     ++m_resets;
 }
 

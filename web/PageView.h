@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "swarm/Random.h"
 #include "swarm/Swarm.h"
 #include "tools/zarvex-swarm/StepCosts.h"
 #include "view/CPSOView.h"
@@ -38,12 +37,6 @@ protected:
     void SetupGL() override;
 
 private:
-    // The generator and particles as the last reset left them, before any Step drew.
-    struct AfterReset {
-        RandomGenerator random;
-        std::vector<Particle> particles;
-    };
-
     // The next reset's swarm, from what the last one left; no drawing.
     void ResetFromLast();
     // Keeps the history in step with the swarm: emptied by a reset, one entry per Step.
@@ -52,5 +45,7 @@ private:
 
     std::vector<StepCosts> m_history;
     std::int32_t m_resets = 0;
-    AfterReset m_afterReset;
+    // The swarm as the last reset left it, before any Step drew: a reset keeps the particles'
+    // old personal bests, so the next reset starts from all of it, not from the generator alone.
+    SwarmState m_afterReset;
 };
