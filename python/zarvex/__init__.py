@@ -68,8 +68,9 @@ class Swarm(_zarvex._Swarm):
     """A particle swarm, reset on construction as the tools reset theirs.
 
     The arrays (targets, weights, positions, previous_positions, best_positions,
-    previous_costs, best_costs) are read-only views of the swarm's own memory: they follow it
-    as it steps. A step scores the particles where they stand, then moves them: the costs it
+    previous_costs, best_costs) are read-only copies of the swarm as it is when they are read:
+    an array keeps what it showed through later steps and resets; read the property again for
+    the swarm as it is now. A step scores the particles where they stand, then moves them: the costs it
     found (previous_costs, also called costs) are those of previous_positions, not of
     positions, which the next step scores.
     """

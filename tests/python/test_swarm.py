@@ -106,6 +106,33 @@ def test_views_are_read_only_and_outlive_the_swarm():
     assert views[0].tobytes() == kept.tobytes()
 
 
+ARRAYS = ['targets', 'weights', 'positions', 'previous_positions', 'best_positions',
+          'previous_costs', 'costs', 'best_costs']
+
+
+def test_arrays_keep_the_swarm_as_it_was_when_read():
+    # Each read copies the swarm's state into an array of its own: the steps, runs and resets
+    # after it, and the swarm's end, leave it as it was; a new read shows the swarm as it is.
+    swarm, twin = zarvex.Swarm(12, 3, seed=3), zarvex.Swarm(12, 3, seed=3)
+    held = []
+    for move in (zarvex.Swarm.step, lambda s: s.run(4), zarvex.Swarm.reset, zarvex.Swarm.step):
+        arrays = {name: getattr(swarm, name) for name in ARRAYS}
+        held.append((arrays, {name: getattr(twin, name).copy() for name in ARRAYS}))
+        move(swarm)
+        move(twin)
+        assert swarm.positions.tobytes() != arrays['positions'].tobytes()
+        for name in ARRAYS:
+            assert getattr(swarm, name).tobytes() == getattr(twin, name).tobytes()
+    del swarm
+    gc.collect()
+    scribble = [np.full(12 * 3, 7, np.float32) for _ in range(1000)]
+    for arrays, kept in held:
+        for name in ARRAYS:
+            assert not arrays[name].flags.writeable
+            assert arrays[name].tobytes() == kept[name].tobytes(), name
+    assert len(scribble) == 1000
+
+
 def test_callback_sees_each_step_and_false_stops_the_run():
     seen = []
 

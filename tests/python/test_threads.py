@@ -123,3 +123,21 @@ def test_one_swarm_is_used_by_one_thread_at_a_time():
     # Once the run is over, any thread may have it.
     swarm.step()
     assert swarm.iteration == 6
+
+
+def test_a_reader_in_another_thread_sees_the_swarm_between_two_steps():
+    # A run without a callback steps with the GIL let go; a read from another thread meanwhile
+    # waits for the step under way and shows the swarm after a whole one.
+    swarm = zarvex.Swarm(20_000, 5, seed=2)
+    start = swarm.positions
+    runs = []
+    runner = threading.Thread(target=lambda: runs.append(swarm.run(100, positions=True)))
+    seen = []
+    runner.start()
+    while runner.is_alive():
+        seen.append(swarm.positions)
+    runner.join()
+    history = runs[0]
+    whole = {start.tobytes()} | {row.tobytes() for row in history.positions}
+    assert len(seen) > 10 and all(read.tobytes() in whole for read in seen)
+    assert swarm.positions.tobytes() == history.positions[-1].tobytes()
