@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The Python module against the tools it stands beside, on the same work:
-run(20000) without positions against zarvex-swarm --format summary --iterations 20000, a
-still by frame() against zarvex-render --at, and a 603-frame 800x600 film against the tool's.
+run(20000) without positions, and 20000 calls of step(), against zarvex-swarm --format summary
+--iterations 20000, a still by frame() against zarvex-render --at, and a 603-frame 800x600 film
+against the tool's.
 Each figure is the best of a few runs, in wall-clock seconds; the module's include what a
 notebook pays (making the swarm, GL's start for the first frame).
 
@@ -36,10 +37,16 @@ def main(build):
     quiet = dict(stdout=subprocess.DEVNULL, check=True)
     print('%-44s %11s %11s %8s' % ('work', 'module', 'tool', 'ratio'))
 
-    row('run(20000), summary of 20000 steps',
-        best(5, lambda: zarvex.Swarm().run(20000)),
-        best(5, lambda: subprocess.run([swarm_tool, '--format', 'summary', '--iterations', '20000'],
-                                       **quiet)))
+    summary = best(5, lambda: subprocess.run([swarm_tool, '--format', 'summary',
+                                              '--iterations', '20000'], **quiet))
+    row('run(20000), summary of 20000 steps', best(5, lambda: zarvex.Swarm().run(20000)), summary)
+
+    def steps():
+        step = zarvex.Swarm().step
+        for _ in range(20000):
+            step()
+
+    row('20000 x step(), one call a step', best(5, steps), summary)
 
     with tempfile.TemporaryDirectory() as scratch:
         still = os.path.join(scratch, 'still.png')
