@@ -51,9 +51,9 @@ public:
         move(swarm);
     }
 
-    // `read`'s answer from the swarm between two steps, never in one. The thread that
-    // moves the swarm, or any thread while none does, reads at once; another waits for the
-    // step under way with the GIL let go, so `read` must not touch Python.
+    // `read`'s answer from the swarm between two steps, never in one. The thread that holds
+    // the swarm, or any thread while none does, reads at once; another waits for the step
+    // under way with the GIL let go, so `read` must not touch Python.
     template <class Get>
     auto Read(Get&& read)
     {
@@ -187,10 +187,7 @@ py::array Snapshot(const py::handle& self, bool perParticle, py::ssize_t columns
         shape.push_back(columns);
     py::array_t<float> array(shape);
     float* const out = array.mutable_data();
-    s.Read([&](const SwarmState& state) {
-        fill(state, out);
-        return 0;
-    });
+    s.Read([&](const SwarmState& state) { fill(state, out); });
     array.attr("flags").attr("writeable") = false;
     return array;
 }
@@ -204,6 +201,23 @@ auto Coordinates(FloatVector Particle::*kind)
                 out = std::copy((p.*kind).begin(), (p.*kind).end(), out);
         });
     };
+}
+
+// The targets' centres, targets x dimensions.
+py::array Centres(const py::handle& self)
+{
+    return Snapshot(self, false, Of(self).swarm.m_dimensions, [](const SwarmState& state, float* out) {
+        for (const FloatVector& target : state.m_targets)
+            out = std::copy(target.begin(), target.end() - 1, out);
+    });
+}
+
+py::array Weights(const py::handle& self)
+{
+    return Snapshot(self, false, 0, [](const SwarmState& state, float* out) {
+        for (const FloatVector& target : state.m_targets)
+            *out++ = target.back();
+    });
 }
 
 // The getter of one number of each particle.
@@ -435,18 +449,12 @@ py::dict Run(const py::object& owner, const py::int_& count, bool withPositions,
     return history.arrays();
 }
 
-// A property of the swarm that is fixed when it is made.
+// A property fixed when the swarm is made, or kept beside the model and changed only with the
+// GIL held.
 template <class Get>
 auto Property(Get get)
 {
     return [get](const py::handle& self) { return get(Of(self)); };
-}
-
-// A property of the swarm's state, read between two steps; `get` must not touch Python.
-template <class Get>
-auto StateProperty(Get get)
-{
-    return [get](const py::handle& self) { return Of(self).Read(get); };
 }
 
 }  // namespace
@@ -458,21 +466,9 @@ void BindSwarm(py::module_& module)
                  return std::make_unique<SwarmObject>(CheckedShape(particles, targets, space, seed));
              }),
              py::arg("particles"), py::arg("targets"), py::arg("space"), py::arg("seed"))
-        .def_property_readonly("targets",
-                               [](const py::handle& self) {
-                                   return Snapshot(self, false, Of(self).swarm.m_dimensions, [](const SwarmState& state, float* out) {
-                                       for (const FloatVector& target : state.m_targets)
-                                           out = std::copy(target.begin(), target.end() - 1, out);
-                                   });
-                               },
+        .def_property_readonly("targets", &Centres,
                                "The targets' centres, targets x 3 float32, drawn by the last reset.")
-        .def_property_readonly("weights",
-                               [](const py::handle& self) {
-                                   return Snapshot(self, false, 0, [](const SwarmState& state, float* out) {
-                                       for (const FloatVector& target : state.m_targets)
-                                           *out++ = target.back();
-                                   });
-                               },
+        .def_property_readonly("weights", &Weights,
                                "The targets' weights, float32: a cost is the least distance to a "
                                "target divided by its weight.")
         .def_property_readonly("positions", Coordinates(&Particle::position),
@@ -505,7 +501,10 @@ void BindSwarm(py::module_& module)
                                },
                                "The particle the last step chose to follow (the one with the "
                                "lowest best cost); None before the first step.")
-        .def_property_readonly("iteration", StateProperty([](const CSwarm& swarm) { return swarm.m_iteration; }),
+        .def_property_readonly("iteration",
+                               [](const py::handle& self) {
+                                   return Of(self).Read([](const CSwarm& swarm) { return swarm.m_iteration; });
+                               },
                                "Steps since the last reset.")
         .def_property_readonly("seed", Property([](const SwarmObject& s) { return s.swarm.Seed(); }),
                                "The seed the swarm's random sequence started from; 1 is the "
