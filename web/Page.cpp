@@ -36,6 +36,23 @@ bool Playing()
     return page.window && page.window->hasTimer(CPSOView::kAnimationTimer);
 }
 
+// 1 when the view took `move` (an iteration of its own kind), which it does only while paused:
+// a running clock takes its own.
+int MoveWhilePaused(void (PageView::*move)())
+{
+    Page& page = ThePage();
+    if (!page.view || Playing())
+        return 0;
+    (*page.view.*move)();
+    return 1;
+}
+
+// Entry i of the chart's history; the script asks only for entries it was told exist.
+const StepCosts& HistoryEntry(int i)
+{
+    return ThePage().view->History().at(static_cast<std::size_t>(i));
+}
+
 }  // namespace
 
 extern "C" {
@@ -84,26 +101,12 @@ EMSCRIPTEN_KEEPALIVE int zarvex_command(unsigned id)
     return page.view && page.view->OnCmdMsg(id, nullptr) ? 1 : 0;
 }
 
-// One iteration, only while paused: a running clock takes its own.
-EMSCRIPTEN_KEEPALIVE int zarvex_step()
-{
-    Page& page = ThePage();
-    if (!page.view || Playing())
-        return 0;
-    page.view->StepOnce();
-    return 1;
-}
+// One iteration, shown.
+EMSCRIPTEN_KEEPALIVE int zarvex_step() { return MoveWhilePaused(&PageView::StepOnce); }
 
-// One iteration, not drawn, only while paused: the page takes as many as the address names
-// a few at a time, then shows the last.
-EMSCRIPTEN_KEEPALIVE int zarvex_advance()
-{
-    Page& page = ThePage();
-    if (!page.view || Playing())
-        return 0;
-    page.view->Advance();
-    return 1;
-}
+// One iteration, not drawn: the page takes as many as the address names a few at a time,
+// then shows the last.
+EMSCRIPTEN_KEEPALIVE int zarvex_advance() { return MoveWhilePaused(&PageView::Advance); }
 
 EMSCRIPTEN_KEEPALIVE void zarvex_fit()
 {
@@ -132,17 +135,8 @@ EMSCRIPTEN_KEEPALIVE int zarvex_history_length()
 {
     return ThePage().view ? static_cast<int>(ThePage().view->History().size()) : 0;
 }
-EMSCRIPTEN_KEEPALIVE int zarvex_history_iteration(int i)
-{
-    return ThePage().view->History().at(static_cast<std::size_t>(i)).iteration;
-}
-EMSCRIPTEN_KEEPALIVE float zarvex_history_guide_cost(int i)
-{
-    return ThePage().view->History().at(static_cast<std::size_t>(i)).guideCost;
-}
-EMSCRIPTEN_KEEPALIVE float zarvex_history_best_cost(int i)
-{
-    return ThePage().view->History().at(static_cast<std::size_t>(i)).bestCost;
-}
+EMSCRIPTEN_KEEPALIVE int zarvex_history_iteration(int i) { return HistoryEntry(i).iteration; }
+EMSCRIPTEN_KEEPALIVE float zarvex_history_guide_cost(int i) { return HistoryEntry(i).guideCost; }
+EMSCRIPTEN_KEEPALIVE float zarvex_history_best_cost(int i) { return HistoryEntry(i).bestCost; }
 
 }  // extern "C"

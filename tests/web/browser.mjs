@@ -28,6 +28,20 @@ export function useBrowser() {
   return held;
 }
 
+// Put into a page before its scripts: the view's pixels as RGBA bytes, and its size in device
+// pixels.
+export function defineViewPixels() {
+  window.viewPixels = () => {
+    const view = document.getElementById('view');
+    const copy = document.createElement('canvas');
+    copy.width = view.width;
+    copy.height = view.height;
+    const g = copy.getContext('2d');
+    g.drawImage(view, 0, 0);
+    return { data: g.getImageData(0, 0, copy.width, copy.height).data, w: copy.width, h: copy.height };
+  };
+}
+
 // A page in a context of its own (`contextOptions`), `inits` run in it before its scripts,
 // `routes` answered instead of the site, and with `clock` a clock that stands still until the
 // test moves it: every tick is the test's. Opens `url` (the site with `query` by default) and

@@ -5,7 +5,7 @@
 //     ZARVEX_SITE=build/web/site node --test tests/web/gl.test.mjs
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { openPage, useBrowser } from './browser.mjs';
+import { defineViewPixels, openPage, useBrowser } from './browser.mjs';
 
 const held = useBrowser();
 
@@ -32,7 +32,7 @@ function countWebGLCalls() {
 async function open(query = '', { scale = 1 } = {}) {
   const { page, context, errors } = await openPage(held, query, {
     contextOptions: { viewport: { width: 800, height: 600 }, deviceScaleFactor: scale },
-    inits: [countWebGLCalls], clock: true,
+    inits: [countWebGLCalls, defineViewPixels], clock: true,
   });
   await page.evaluate(() => {
     const canvas = document.getElementById('view');
@@ -75,14 +75,7 @@ describe('on a scaled screen', () => {
   // (purple: blue without green) across the rows of the middle half, and how many pixels of
   // the white box are grey, neither text nor the scene's colours.
   const measure = (page) => page.evaluate(() => {
-    const view = document.getElementById('view');
-    const copy = document.createElement('canvas');
-    copy.width = view.width;
-    copy.height = view.height;
-    const g = copy.getContext('2d');
-    g.drawImage(view, 0, 0);
-    const { width: w, height: h } = copy;
-    const d = g.getImageData(0, 0, w, h).data;
+    const { data: d, w, h } = viewPixels();
     const at = (x, y) => d.subarray((y * w + x) * 4, (y * w + x) * 4 + 3);
     const white = ([r, gr, b]) => r >= 235 && gr >= 235 && b >= 235;
     const purple = ([r, gr, b]) => b >= 60 && gr <= 20 && r < b;

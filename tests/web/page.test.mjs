@@ -10,7 +10,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { openPage, siteDir, useBrowser } from './browser.mjs';
+import { defineViewPixels, openPage, siteDir, useBrowser } from './browser.mjs';
 
 const renderTool = process.env.ZARVEX_RENDER || 'build/release/tools/zarvex-render/zarvex-render';
 const swarmTool = process.env.ZARVEX_SWARM || 'build/release/tools/zarvex-swarm/zarvex-swarm';
@@ -20,19 +20,6 @@ const held = useBrowser();
 let scratch;
 before(() => { scratch = mkdtempSync(path.join(os.tmpdir(), 'zarvex-web-')); });
 after(() => { if (scratch) rmSync(scratch, { recursive: true, force: true }); });
-
-// Put into every page: the view's pixels as RGBA bytes, and its size in device pixels.
-function defineViewPixels() {
-  window.viewPixels = () => {
-    const view = document.getElementById('view');
-    const copy = document.createElement('canvas');
-    copy.width = view.width;
-    copy.height = view.height;
-    const g = copy.getContext('2d');
-    g.drawImage(view, 0, 0);
-    return { data: g.getImageData(0, 0, copy.width, copy.height).data, w: copy.width, h: copy.height };
-  };
-}
 
 // A page of its own, started, that can read its view's pixels.
 function open(query = '', { scale = 1, viewport = { width: 800, height: 600 }, clock = false, init, phone = false, routes = {}, url } = {}) {
