@@ -1,7 +1,7 @@
 # What the Windows build takes from the build machine: the header-only libraries the tools
 # use (Debian's copies; their CMake packages would put /usr/include, the Linux headers, on the
-# cross-compiler's path, so only their own folders are staged), GoogleTest built from Debian's
-# sources, and OpenGL 1.1 and GLU from the system's opengl32 and glu32.
+# cross-compiler's path, so only their own folders are staged) and GoogleTest built from
+# Debian's sources. GL is cmake/ZarvexGl.cmake's, as on every system.
 
 set(ZARVEX_STAGED_INCLUDE ${CMAKE_BINARY_DIR}/staged-include)
 file(MAKE_DIRECTORY ${ZARVEX_STAGED_INCLUDE})
@@ -15,14 +15,6 @@ add_library(CLI11::CLI11 INTERFACE IMPORTED)
 target_include_directories(CLI11::CLI11 SYSTEM INTERFACE ${ZARVEX_STAGED_INCLUDE})
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${ZARVEX_STAGED_INCLUDE})
-
-# GL's headers include <windows.h> unless these are known, and <windows.h> turns names
-# such as RegisterClass and IDOK into macros: the GL code gets them without it. Only
-# platform/win32 includes <windows.h>, through its WinApi.h, which puts them right.
-add_library(zarvex_gl INTERFACE)
-target_link_libraries(zarvex_gl INTERFACE glu32 opengl32)
-target_compile_definitions(zarvex_gl INTERFACE
-  "WINGDIAPI=__declspec(dllimport)" "APIENTRY=__stdcall" "CALLBACK=__stdcall")
 
 # Runs a Windows test under Wine where the build can run them at all.
 if(CMAKE_CROSSCOMPILING_EMULATOR)

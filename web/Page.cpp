@@ -1,21 +1,26 @@
 // What the page's script calls: start the view on the canvas with the swarm the address asks
 // for, send it the toolbar's commands, step it, fit it to a new layout, and read back what the
-// status line, the chart and the tests show. The address is checked by the script; the counts
-// that reach here are within its limits.
+// status line, the chart and the tests show. The script checks the address with the limits
+// PageShape.h sets; the view checks the numbers again with the same function before it makes
+// the swarm, and refuses them rather than trust the script.
 #include <emscripten/emscripten.h>
 
+#include <array>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
+#include <variant>
 
 #include "platform/web/CanvasFonts.h"
 #include "platform/web/CanvasWindow.h"
 #include "platform/web/PageMessageBoxes.h"
+#include "web/PageShape.h"
 #include "web/PageView.h"
 
 namespace {
 
 struct Page {
-    std::unique_ptr<CPageView> view;  // declared before the window, which it outlives
+    std::unique_ptr<PageView> view;  // declared before the window, which it outlives
     std::unique_ptr<platform::web::CanvasWindow> window;
 };
 
@@ -31,26 +36,62 @@ bool Playing()
     return page.window && page.window->hasTimer(CPSOView::kAnimationTimer);
 }
 
+// 1 when the view took `move` (an iteration of its own kind), which it does only while paused:
+// a running clock takes its own.
+int MoveWhilePaused(void (PageView::*move)())
+{
+    Page& page = ThePage();
+    if (!page.view || Playing())
+        return 0;
+    (*page.view.*move)();
+    return 1;
+}
+
+// Entry i of the chart's history; the script asks only for entries it was told exist.
+const StepCosts& HistoryEntry(int i)
+{
+    return ThePage().view->History().at(static_cast<std::size_t>(i));
+}
+
 }  // namespace
 
 extern "C" {
 
-// 1 once the view draws on the canvas, 0 when it could not be made. The swarm is the one
-// `resets` resets after the seed's first.
-EMSCRIPTEN_KEEPALIVE int zarvex_start(int particles, int targets, float space, std::uint32_t seed,
-                                      int resets)
+// 1 once the view draws on the canvas, 0 when it could not be made or the numbers are not a
+// swarm the page allows (the console says why). The swarm is the one `resets` resets after
+// the seed's first; the script takes it to the address's iteration.
+EMSCRIPTEN_KEEPALIVE int zarvex_start(double particles, double targets, double space, double seed,
+                                      double resets, double iteration)
 {
     Page& page = ThePage();
     if (page.window)
         return page.window->created() ? 1 : 0;
+    const auto read = ReadPageShape({particles, targets, space, seed, resets, iteration});
+    if (const auto* problem = std::get_if<std::string>(&read)) {
+        std::fprintf(stderr, "Zarvex refuses the swarm: %s\n", problem->c_str());
+        return 0;
+    }
+    const PageShape& shape = std::get<PageShape>(read);
     platform::web::InstallMessageBoxSink();
     platform::web::InstallFontFactory();
-    page.view = std::make_unique<CPageView>(particles, targets, space, seed);
+    page.view = std::make_unique<PageView>(shape.swarm.particles, shape.swarm.targets,
+                                           shape.swarm.space, shape.swarm.seed);
     page.window = std::make_unique<platform::web::CanvasWindow>(*page.view, "#view");
     if (!page.window->create(platform::CreateStruct{}))
         return 0;
-    page.view->SkipResets(resets);
+    page.view->SkipResets(shape.resets);
     return 1;
+}
+
+// 1 when the address's field `index` (in PageFields' order) allows the value: the tests hold
+// the script's checks against it.
+EMSCRIPTEN_KEEPALIVE int zarvex_value_allowed(int index, double value)
+{
+    const auto& fields = PageFields();
+    return index >= 0 && index < kPageFieldCount &&
+                   PageValueAllowed(fields[static_cast<std::size_t>(index)], value)
+               ? 1
+               : 0;
 }
 
 // 1 when the view answered the command.
@@ -60,26 +101,12 @@ EMSCRIPTEN_KEEPALIVE int zarvex_command(unsigned id)
     return page.view && page.view->OnCmdMsg(id, nullptr) ? 1 : 0;
 }
 
-// One iteration, only while paused: a running clock takes its own.
-EMSCRIPTEN_KEEPALIVE int zarvex_step()
-{
-    Page& page = ThePage();
-    if (!page.view || Playing())
-        return 0;
-    page.view->StepOnce();
-    return 1;
-}
+// One iteration, shown.
+EMSCRIPTEN_KEEPALIVE int zarvex_step() { return MoveWhilePaused(&PageView::StepOnce); }
 
-// One iteration, not drawn, only while paused: the page takes as many as the address names
-// a few at a time, then shows the last.
-EMSCRIPTEN_KEEPALIVE int zarvex_advance()
-{
-    Page& page = ThePage();
-    if (!page.view || Playing())
-        return 0;
-    page.view->Advance();
-    return 1;
-}
+// One iteration, not drawn: the page takes as many as the address names a few at a time,
+// then shows the last.
+EMSCRIPTEN_KEEPALIVE int zarvex_advance() { return MoveWhilePaused(&PageView::Advance); }
 
 EMSCRIPTEN_KEEPALIVE void zarvex_fit()
 {
@@ -108,17 +135,8 @@ EMSCRIPTEN_KEEPALIVE int zarvex_history_length()
 {
     return ThePage().view ? static_cast<int>(ThePage().view->History().size()) : 0;
 }
-EMSCRIPTEN_KEEPALIVE int zarvex_history_iteration(int i)
-{
-    return ThePage().view->History().at(static_cast<std::size_t>(i)).iteration;
-}
-EMSCRIPTEN_KEEPALIVE float zarvex_history_guide_cost(int i)
-{
-    return ThePage().view->History().at(static_cast<std::size_t>(i)).guideCost;
-}
-EMSCRIPTEN_KEEPALIVE float zarvex_history_best_cost(int i)
-{
-    return ThePage().view->History().at(static_cast<std::size_t>(i)).bestCost;
-}
+EMSCRIPTEN_KEEPALIVE int zarvex_history_iteration(int i) { return HistoryEntry(i).iteration; }
+EMSCRIPTEN_KEEPALIVE float zarvex_history_guide_cost(int i) { return HistoryEntry(i).guideCost; }
+EMSCRIPTEN_KEEPALIVE float zarvex_history_best_cost(int i) { return HistoryEntry(i).bestCost; }
 
 }  // extern "C"

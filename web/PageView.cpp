@@ -3,25 +3,25 @@
 #include "platform/Window.h"
 #include "view/Commands.h"
 
-CPageView::CPageView(std::int32_t particleCount, std::int32_t targetCount, float spaceSize,
-                     std::uint32_t seed)
+PageView::PageView(std::int32_t particleCount, std::int32_t targetCount, float spaceSize,
+                   std::uint32_t seed)
     : CPSOView(particleCount, targetCount, spaceSize, seed), m_afterReset(m_swarm.State())
 {
 }
 
-void CPageView::SetupGL()
+void PageView::SetupGL()
 {
     CPSOView::SetupGL();  // the swarm's first Reset
     m_afterReset = m_swarm.State();
 }
 
-void CPageView::OnTimer(unsigned id)
+void PageView::OnTimer(unsigned id)
 {
     CPSOView::OnTimer(id);
     Record();
 }
 
-bool CPageView::OnCmdMsg(unsigned id, platform::CommandState* state)
+bool PageView::OnCmdMsg(unsigned id, platform::CommandState* state)
 {
     if (!state && (id == ID_RESET || id == ID_STOP)) {
         if (id == ID_STOP)
@@ -43,13 +43,13 @@ bool CPageView::OnCmdMsg(unsigned id, platform::CommandState* state)
     return handled;
 }
 
-void CPageView::StepOnce()
+void PageView::StepOnce()
 {
     Advance();
     Redraw();
 }
 
-void CPageView::SkipResets(std::int32_t count)
+void PageView::SkipResets(std::int32_t count)
 {
     if (count <= 0)
         return;
@@ -60,14 +60,14 @@ void CPageView::SkipResets(std::int32_t count)
     Redraw();
 }
 
-void CPageView::Advance()
+void PageView::Advance()
 {
     m_interp = 0.0f;
     m_swarm.Step();
     Record();
 }
 
-void CPageView::ResetFromLast()
+void PageView::ResetFromLast()
 {
     m_swarm.Restore(m_afterReset);
     m_swarm.Reset();
@@ -75,7 +75,7 @@ void CPageView::ResetFromLast()
     ++m_resets;
 }
 
-void CPageView::Record()
+void PageView::Record()
 {
     if (m_swarm.m_iteration == 0 || m_swarm.m_particles.empty()) {
         m_history.clear();
@@ -85,7 +85,7 @@ void CPageView::Record()
         m_history.push_back(MeasureStepCosts(m_swarm));
 }
 
-void CPageView::Redraw()
+void PageView::Redraw()
 {
     if (platform::Window* window = GetWindow())
         window->redrawNow();

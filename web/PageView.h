@@ -13,10 +13,10 @@
 // the generator stood after the previous reset, whatever the iterations since drew, so that
 // the seed and the count of resets (the address's words) give the same swarm again: the
 // swarm after N resets is the one N + 1 Reset calls give from the seed.
-class CPageView : public CPSOView {
+class PageView : public CPSOView {
 public:
-    CPageView(std::int32_t particleCount, std::int32_t targetCount, float spaceSize,
-              std::uint32_t seed);
+    PageView(std::int32_t particleCount, std::int32_t targetCount, float spaceSize,
+             std::uint32_t seed);
 
     void OnTimer(unsigned id) override;
     // Stop and Reset count a reset; Reset plays as well, as its prompt says.

@@ -34,7 +34,6 @@ const quick = process.argv.includes('--quick');
 const require = createRequire(path.join(root, 'web/package.json'));
 const { chromium } = require('playwright-core');
 
-const PAUSE = 32772, ROTATE = 32776;
 const width = 800, height = 600;
 
 // Put into every page before its scripts: counts of every WebGL 2 call and of the draws
@@ -241,12 +240,13 @@ async function playFor(page, seconds) {
 }
 
 // A frame of the paused page on demand: a command that the page answers by drawing at once.
-const pageFrame = `() => zarvex.module._zarvex_command(${ROTATE})`;
+const pageFrame = '() => zarvex.module._zarvex_command(zarvexResources.page.commands.rotate)';
+const pause = () => zarvex.module._zarvex_command(zarvexResources.page.commands.pause);
 
 const page = await openPage();
 const firstFrame = await page.evaluate(() => zarvex.firstFrameAt);
 const rate = await playFor(page, seconds);
-await page.evaluate((id) => zarvex.module._zarvex_command(id), PAUSE);
+await page.evaluate(pause);
 const pageFrames = await timeFrames(page, pageFrame);
 await page.close();
 console.log(`machine: ${os.cpus().length} cores, load ${os.loadavg().map((n) => n.toFixed(2)).join(' ')} (1, 5, 15 min) after the page's run`);
@@ -270,7 +270,7 @@ console.log(`frame, drawn and finished: page ${pageFrames.ms.toFixed(2)} ms, bar
 try {
   const big = await openPage('?particles=5000&targets=500');
   const bigRate = await playFor(big, Math.min(seconds, 10));
-  await big.evaluate((id) => zarvex.module._zarvex_command(id), PAUSE);
+  await big.evaluate(pause);
   const bigFrames = await timeFrames(big, pageFrame, 5);
   const bigStep = await timeFrames(big, '() => zarvex.module._zarvex_step()', 3);
   await big.close();

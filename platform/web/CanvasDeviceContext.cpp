@@ -27,22 +27,17 @@ void FlushCurrent()
         current->Flush();
 }
 
-// The one format a canvas has.
-PixelFormatDescriptor CanvasFormat()
-{
-    PixelFormatDescriptor pfd;
-    pfd.flags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-    pfd.pixelType = PFD_TYPE_RGBA;
-    pfd.colorBits = 24;
-    pfd.redBits = 8;
-    pfd.redShift = 16;
-    pfd.greenBits = 8;
-    pfd.greenShift = 8;
-    pfd.blueBits = 8;
-    pfd.blueShift = 0;
-    pfd.depthBits = 16;
-    return pfd;
-}
+// The one format a canvas has: 8 bits of red, green and blue, a 16-bit depth buffer, two
+// buffers.
+constexpr PixelFormatDescriptor kCanvasFormat{
+    .flags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER,
+    .pixelType = PFD_TYPE_RGBA,
+    .colorBits = 24,
+    .redBits = 8, .redShift = 16,
+    .greenBits = 8, .greenShift = 8,
+    .blueBits = 8, .blueShift = 0,
+    .depthBits = 16,
+};
 
 }  // namespace
 
@@ -74,7 +69,7 @@ int CanvasDeviceContext::describePixelFormat(int format, unsigned size, PixelFor
     if (format != 1)
         return 0;
     if (out && size >= kPixelFormatDescriptorSize)
-        *out = CanvasFormat();
+        *out = kCanvasFormat;
     return 1;
 }
 

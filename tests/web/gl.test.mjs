@@ -3,28 +3,11 @@
 // labels, the counter and the lines keep their size in CSS pixels, as on a scaled desktop.
 //
 //     ZARVEX_SITE=build/web/site node --test tests/web/gl.test.mjs
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { createRequire } from 'node:module';
-import { serveSite } from './site_server.mjs';
+import { defineViewPixels, openPage, useBrowser } from './browser.mjs';
 
-const require = createRequire(new URL('../../web/package.json', import.meta.url));
-const { chromium } = require('playwright-core');
-
-const siteDir = process.env.ZARVEX_SITE || 'build/web/site';
-
-let browser, site;
-before(async () => {
-  site = await serveSite(siteDir);
-  browser = await chromium.launch({
-    executablePath: '/usr/bin/chromium',
-    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
-  });
-});
-after(async () => {
-  await browser?.close();
-  site?.close();
-});
+const held = useBrowser();
 
 // Put into every page before its scripts: a count of every call of the WebGL 2 context, of
 // its draws, of its clears (one a frame) and of its getError calls.
@@ -47,16 +30,10 @@ function countWebGLCalls() {
 
 // A page of its own at the given ratio, its clock the test's, the view 400x300 CSS pixels.
 async function open(query = '', { scale = 1 } = {}) {
-  const context = await browser.newContext({ viewport: { width: 800, height: 600 }, deviceScaleFactor: scale });
-  const page = await context.newPage();
-  const errors = [];
-  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
-  page.on('pageerror', (e) => errors.push(e.message));
-  await page.addInitScript(countWebGLCalls);
-  await page.clock.install({ time: 0 });
-  await page.clock.pauseAt(1000);
-  await page.goto(site.url + query);
-  await page.waitForFunction(() => window.zarvex && (zarvex.started || zarvex.failed), null, { polling: 50 });
+  const { page, context, errors } = await openPage(held, query, {
+    contextOptions: { viewport: { width: 800, height: 600 }, deviceScaleFactor: scale },
+    inits: [countWebGLCalls, defineViewPixels], clock: true,
+  });
   await page.evaluate(() => {
     const canvas = document.getElementById('view');
     Object.assign(canvas.style, { flex: 'none', width: '400px', height: '300px' });
@@ -98,14 +75,7 @@ describe('on a scaled screen', () => {
   // (purple: blue without green) across the rows of the middle half, and how many pixels of
   // the white box are grey, neither text nor the scene's colours.
   const measure = (page) => page.evaluate(() => {
-    const view = document.getElementById('view');
-    const copy = document.createElement('canvas');
-    copy.width = view.width;
-    copy.height = view.height;
-    const g = copy.getContext('2d');
-    g.drawImage(view, 0, 0);
-    const { width: w, height: h } = copy;
-    const d = g.getImageData(0, 0, w, h).data;
+    const { data: d, w, h } = viewPixels();
     const at = (x, y) => d.subarray((y * w + x) * 4, (y * w + x) * 4 + 3);
     const white = ([r, gr, b]) => r >= 235 && gr >= 235 && b >= 235;
     const purple = ([r, gr, b]) => b >= 60 && gr <= 20 && r < b;

@@ -8,62 +8,25 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
-import { serveSite } from './site_server.mjs';
+import { defineViewPixels, openPage, siteDir, useBrowser } from './browser.mjs';
 
-const require = createRequire(new URL('../../web/package.json', import.meta.url));
-const { chromium } = require('playwright-core');
-
-const siteDir = process.env.ZARVEX_SITE || 'build/web/site';
 const renderTool = process.env.ZARVEX_RENDER || 'build/release/tools/zarvex-render/zarvex-render';
-export const chromiumArgs = ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
+const swarmTool = process.env.ZARVEX_SWARM || 'build/release/tools/zarvex-swarm/zarvex-swarm';
 const strings = JSON.parse(readFileSync(new URL('../../app/res/strings.json', import.meta.url)));
 
-let browser, site, scratch;
-before(async () => {
-  site = await serveSite(siteDir);
-  browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: chromiumArgs });
-  scratch = mkdtempSync(path.join(os.tmpdir(), 'zarvex-web-'));
-});
-after(async () => {
-  await browser?.close();
-  site?.close();
-  if (scratch) rmSync(scratch, { recursive: true, force: true });
-});
+const held = useBrowser();
+let scratch;
+before(() => { scratch = mkdtempSync(path.join(os.tmpdir(), 'zarvex-web-')); });
+after(() => { if (scratch) rmSync(scratch, { recursive: true, force: true }); });
 
-// Put into every page: the view's pixels as RGBA bytes, and its size in device pixels.
-function defineViewPixels() {
-  window.viewPixels = () => {
-    const view = document.getElementById('view');
-    const copy = document.createElement('canvas');
-    copy.width = view.width;
-    copy.height = view.height;
-    const g = copy.getContext('2d');
-    g.drawImage(view, 0, 0);
-    return { data: g.getImageData(0, 0, copy.width, copy.height).data, w: copy.width, h: copy.height };
-  };
-}
-
-// A page of its own, started; its console errors and uncaught exceptions are collected.
-async function open(query = '', { scale = 1, viewport = { width: 800, height: 600 }, clock = false, init, phone = false, routes = {}, url } = {}) {
-  const context = await browser.newContext({ viewport, deviceScaleFactor: scale, hasTouch: phone, isMobile: phone });
-  const page = await context.newPage();
-  const errors = [];
-  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
-  page.on('pageerror', (e) => errors.push(e.message));
-  await page.addInitScript(defineViewPixels);
-  if (init) await page.addInitScript(init);
-  for (const [pattern, answer] of Object.entries(routes)) await page.route(pattern, (route) => route.fulfill(answer));
-  if (clock) {
-    // Time stands still until the test moves it: every tick is the test's.
-    await page.clock.install({ time: 0 });
-    await page.clock.pauseAt(1000);
-  }
-  await page.goto(url || site.url + query);
-  await page.waitForFunction(() => window.zarvex && (zarvex.started || zarvex.failed), null, { polling: 50 });
-  return { page, context, errors };
+// A page of its own, started, that can read its view's pixels.
+function open(query = '', { scale = 1, viewport = { width: 800, height: 600 }, clock = false, init, phone = false, routes = {}, url } = {}) {
+  return openPage(held, query, {
+    contextOptions: { viewport, deviceScaleFactor: scale, hasTouch: phone, isMobile: phone },
+    inits: init ? [defineViewPixels, init] : [defineViewPixels], routes, clock, url,
+  });
 }
 
 const state = (page) => page.evaluate(() => {
@@ -125,6 +88,10 @@ async function compareWithDesktop(page, pngFile) {
   }, data);
 }
 
+// The toolbar's buttons by the names the page gives the commands.
+const button = (name) => `#toolbar [data-command="${name}"]`;
+const PLAY = 'play', PAUSE = 'pause', STOP = 'stop', RESET = 'reset', ROTATE = 'rotate', ABOUT = 'about';
+
 describe('the page', () => {
   test('loads with its title, "Ready" and a drawn scene, and no console error', async () => {
     const { page, context, errors } = await open();
@@ -150,12 +117,12 @@ describe('the page', () => {
     for (const [moment, advance] of [['0:0', null], ['2:100', 100]]) {
       if (advance !== null) {
         // Two iterations by the step button, then 100 ticks of the clock from the wrap.
-        await page.click('#toolbar [data-command="32772"]');
+        await page.click(button(PAUSE));
         await page.click('#step');
         await page.click('#step');
-        await page.click('#toolbar [data-command="32771"]');
+        await page.click(button(PLAY));
         await page.clock.runFor(ticks(advance));
-        await page.click('#toolbar [data-command="32772"]');
+        await page.click(button(PAUSE));
       }
       const s = await state(page);
       assert.equal(`${s.iteration}:${Math.round(s.interp / 0.005)}`, moment);
@@ -173,8 +140,6 @@ describe('the page', () => {
   });
 });
 
-const button = (id) => `#toolbar [data-command="${id}"]`;
-const PLAY = 32771, PAUSE = 32772, STOP = 32774, RESET = 32775, ROTATE = 32776, ABOUT = 57664;
 
 describe('the commands', () => {
   // Each command by its button and by its key: what the window's own do to the counter,
@@ -235,10 +200,11 @@ describe('the commands', () => {
 
   test('hovering a button shows its prompt, leaving it "Ready"; each has a tooltip', async () => {
     const { page, context } = await open();
-    for (const id of [PLAY, PAUSE, STOP, RESET, ROTATE, ABOUT]) {
-      await page.hover(button(id));
-      assert.equal(await page.textContent('#status'), strings[id].split('\n')[0]);
-      assert.match(await page.getAttribute(button(id), 'title'), /\S \(\w+\)$/);
+    const ids = await page.evaluate(() => zarvexResources.page.commands);
+    for (const name of [PLAY, PAUSE, STOP, RESET, ROTATE, ABOUT]) {
+      await page.hover(button(name));
+      assert.equal(await page.textContent('#status'), strings[ids[name]].split('\n')[0]);
+      assert.match(await page.getAttribute(button(name), 'title'), /\S \(\w+\)$/);
       await page.mouse.move(400, 300);
       assert.equal(await page.textContent('#status'), 'Ready');
     }
@@ -283,7 +249,7 @@ describe('the commands', () => {
     const { page, context, errors } = await open('', { phone: true, scale: 3, viewport: { width: 390, height: 844 } });
     await page.tap(button(PAUSE));
     assert.equal((await state(page)).playing, false);
-    assert.equal(await page.textContent('#status'), strings[PAUSE]);
+    assert.equal(await page.textContent('#status'), 'Pause the algorithm');
     await page.tap('#view');
     assert.equal((await state(page)).playing, true, 'a tap on the view plays');
     await page.tap('#view');
@@ -494,7 +460,7 @@ describe('keyboard and reading', () => {
       marks.set(mark.name, mark);
     }
     const expected = ['view', 'step', 'particles', 'targets', 'space', 'seed', 'resets', 'Show this swarm',
-      ...[PLAY, PAUSE, STOP, RESET, ROTATE, ABOUT].map(String)];
+      PLAY, PAUSE, STOP, RESET, ROTATE, ABOUT];
     for (const name of expected) {
       const mark = marks.get(name);
       assert.ok(mark, `Tab never reached ${name}`);
@@ -559,6 +525,63 @@ describe('the address', () => {
       await context.close();
     });
   }
+
+  // The script's check of the address, the view's check of the numbers it is given, and
+  // zarvex-swarm's of the same words, at the edges: the page allows a smaller swarm than the
+  // tool, never one the tool refuses. Columns: field, text, the page allows it, the tool does
+  // (null: the tool has no such option).
+  const edges = [
+    ['particles', '0', false, false], ['particles', '1', true, true], ['particles', '5000', true, true],
+    ['particles', '5001', false, true], ['particles', '-1', false, false], ['particles', '1.5', false, false],
+    ['particles', '99999999999', false, false], ['particles', 'abc', false, false],
+    ['targets', '0', false, false], ['targets', '500', true, true], ['targets', '501', false, true],
+    ['space', '0', false, false], ['space', '1e-46', false, false], ['space', '1e-45', true, true],
+    ['space', '.5', true, true], ['space', '1000', true, true], ['space', '1000.001', false, true],
+    ['space', '-2', false, false], ['space', 'nan', false, false], ['space', '1e400', false, false],
+    ['seed', '0', true, true], ['seed', '4294967295', true, true], ['seed', '4294967296', false, false],
+    ['seed', '-1', false, false],
+    ['resets', '0', true, null], ['resets', '10000', true, null], ['resets', '10001', false, null],
+    ['iteration', '100000', true, null], ['iteration', '100001', false, null], ['iteration', '2.5', false, null],
+  ];
+  test('the script, the view and zarvex-swarm agree on the edges of every value', async () => {
+    const { page, context } = await open();
+    const verdicts = await page.evaluate((edges) => {
+      const names = zarvexResources.page.fields.map((f) => f.name);
+      return edges.map(([name, text]) => ({
+        script: zarvex.check((n) => (n === name ? text : null), () => 'refused').problems.length === 0,
+        view: zarvex.module._zarvex_value_allowed(names.indexOf(name), Number(text)) === 1,
+      }));
+    }, edges);
+    edges.forEach(([name, text, allowed, toolAllows], i) => {
+      const what = `${name}=${text}`;
+      assert.equal(verdicts[i].script, allowed, `the script on ${what}`);
+      assert.equal(verdicts[i].view, allowed, `the view on ${what}`);
+      if (toolAllows === null) return;
+      let toolAnswer = true;
+      try {
+        execFileSync(swarmTool, [`--${name}`, text, '--iterations', '1', '--format', 'summary'], { stdio: 'pipe' });
+      } catch {
+        toolAnswer = false;
+      }
+      assert.equal(toolAnswer, toolAllows, `zarvex-swarm on ${what}`);
+    });
+    await context.close();
+  });
+
+  test('the view refuses a swarm beyond its limits even when the script lets it through', async () => {
+    // The script's limits widened as they arrive, before the script reads them.
+    const widen = () => {
+      let resources;
+      Object.defineProperty(window, 'zarvexResources', {
+        configurable: true,
+        get: () => resources,
+        set: (value) => { value.page.fields.find((f) => f.name === 'particles').most = 1e9; resources = value; },
+      });
+    };
+    const { page, context } = await open('?particles=6000', { init: widen });
+    assert.deepEqual(await page.evaluate(() => [zarvex.problems.length, zarvex.failed]), [1, 'start']);
+    await context.close();
+  });
 
   test('the seed names the swarm: the same seed the same swarm, another seed another', async () => {
     const firstGuideCost = async (query) => {

@@ -7,19 +7,17 @@
 
 (function () {
   const resources = window.zarvexResources;
-  const ID_PLAY = 32771, ID_PAUSE = 32772, ID_STOP = 32774, ID_RESET = 32775, ID_ABOUT = 57664;
-  const ID_READY = 57345;
+  // The commands the page sends by name, with the program's ids for them.
+  const ids = resources.page.commands;
 
-  // What the address may say, and the swarm when it says nothing. The swarm on show is the
-  // seed's after `resets` resets, at the start of iteration `iteration`.
-  const fields = {
-    particles: { fallback: 200, parse: wholeNumber(1, 5000), rule: 'a whole number from 1 to 5000' },
-    targets: { fallback: 30, parse: wholeNumber(1, 500), rule: 'a whole number from 1 to 500' },
-    space: { fallback: 2, parse: positiveNumber(1000), rule: 'a number above 0 (1.5e-45 or more), at most 1000' },
-    seed: { fallback: 1, parse: wholeNumber(0, 4294967295), rule: 'a whole number from 0 to 4294967295' },
-    resets: { fallback: 0, parse: wholeNumber(0, 10000), rule: 'a whole number from 0 to 10000' },
-    iteration: { fallback: 0, parse: wholeNumber(0, 100000), rule: 'a whole number from 0 to 100000' },
-  };
+  // What the address may say, and the swarm when it says nothing, as the program has them
+  // (web/PageShape.cpp); the view checks the numbers again with the same limits. The swarm on
+  // show is the seed's after `resets` resets, at the start of iteration `iteration`.
+  const fields = {};
+  for (const field of resources.page.fields) {
+    const parse = field.kind === 'size' ? positiveNumber(field.most) : wholeNumber(field.least, field.most);
+    fields[field.name] = { fallback: field.fallback, parse, rule: field.rule };
+  }
   // What the panel sets; a new swarm from it starts at its first iteration.
   const panelFields = ['particles', 'targets', 'space', 'seed', 'resets'];
 
@@ -86,7 +84,7 @@
   const canvas = document.getElementById('view');
   const stepButton = document.getElementById('step');
   const buttons = Array.from(document.querySelectorAll('#toolbar button'));
-  const ready = stringField(ID_READY, 0);
+  const ready = stringField(resources.page.ready, 0);
 
   // Each notice is a paragraph of its own.
   function say(lines) {
@@ -101,13 +99,14 @@
   const { values: shape, problems } = readAddress(location.search);
   say(problems);
 
-  // The test hooks and what the status line shows read the view through these.
-  const page = window.zarvex = { shape, problems, started: false, module: null, chart: null };
+  // The test hooks and what the status line shows read the view through these; the tests hold
+  // `check` against the view's own.
+  const page = window.zarvex = { shape, problems, check, started: false, module: null, chart: null };
 
   // --- toolbar, prompts, keys ---------------------------------------------------------------
   const keys = new Map();
   for (const button of buttons) {
-    const id = Number(button.dataset.command || 0);
+    const id = ids[button.dataset.command] || 0;
     const key = button.dataset.key;
     if (id) {
       const prompt = stringField(id, 0);
@@ -135,7 +134,7 @@
   stepButton.addEventListener('click', step);
 
   function command(id) {
-    if (id === ID_ABOUT) return showAbout();
+    if (id === ids.about) return showAbout();
     if (page.started) page.module._zarvex_command(id);
     update();
   }
@@ -154,15 +153,15 @@
     const button = keys.get(name);
     if (!button || button.disabled) return;
     event.preventDefault();
-    if (button.dataset.command === String(ID_PAUSE) && page.started && !page.module._zarvex_playing())
-      command(ID_PLAY);  // Space plays again what it paused
+    if (button.dataset.command === 'pause' && page.started && !page.module._zarvex_playing())
+      command(ids.play);  // Space plays again what it paused
     else button.click();
   });
 
   // A tap on the view plays or pauses, as Space does.
   canvas.addEventListener('click', () => {
     if (!page.started) return;
-    command(page.module._zarvex_playing() ? ID_PAUSE : ID_PLAY);
+    command(page.module._zarvex_playing() ? ids.pause : ids.play);
   });
 
   // --- About and message boxes ----------------------------------------------------------------
@@ -179,11 +178,11 @@
   function showAbout() {
     if (about.open) return;
     playingBeforeAbout = page.started && page.module._zarvex_playing() === 1;
-    if (playingBeforeAbout) page.module._zarvex_command(ID_PAUSE);
+    if (playingBeforeAbout) page.module._zarvex_command(ids.pause);
     about.showModal();
   }
   about.addEventListener('close', () => {
-    if (page.started && playingBeforeAbout) page.module._zarvex_command(ID_PLAY);
+    if (page.started && playingBeforeAbout) page.module._zarvex_command(ids.play);
     update();
   });
 
@@ -339,7 +338,7 @@
   }
 
   function disableAll() {
-    for (const button of buttons) if (button.dataset.command !== String(ID_ABOUT)) button.disabled = true;
+    for (const button of buttons) if (button.dataset.command !== 'about') button.disabled = true;
   }
 
   function fail(why, line) {
@@ -356,7 +355,7 @@
   function goToIteration(target, done) {
     if (target === 0) return done();
     const m = page.module;
-    m._zarvex_command(ID_PAUSE);
+    m._zarvex_command(ids.pause);
     disableAll();
     const channel = new MessageChannel();
     const slice = () => {
@@ -370,7 +369,7 @@
       channel.port1.close();
       for (const button of buttons) button.disabled = false;
       status.textContent = ready;
-      m._zarvex_command(ID_PLAY);
+      m._zarvex_command(ids.play);
       done();
     };
     channel.port1.onmessage = slice;
@@ -407,7 +406,7 @@
       if (page.failed) return;
       const m = window.Module;
       page.module = m;
-      if (!m._zarvex_start(shape.particles, shape.targets, shape.space, shape.seed, shape.resets)) {
+      if (!m._zarvex_start(shape.particles, shape.targets, shape.space, shape.seed, shape.resets, shape.iteration)) {
         fail('start', 'Zarvex could not start its view in this browser.');
         return;
       }

@@ -332,11 +332,7 @@ void Context::SetCapability(GLenum cap, bool on)
     if (known != m_capabilities.end() && known->second == on)
         return;
     m_capabilities[cap] = on;
-    Command command;
-    command.kind = Command::Kind::Capability;
-    command.name = cap;
-    command.on = on;
-    Record(command);
+    Record({.kind = Command::Kind::Capability, .name = cap, .on = on});
 }
 
 void Context::Light(GLenum light, GLenum name, const GLfloat* values)
@@ -365,10 +361,7 @@ void Context::ClearColour(const Colour& colour)
     if (m_clearColour == colour)
         return;
     m_clearColour = colour;
-    Command command;
-    command.kind = Command::Kind::ClearColour;
-    command.values = colour;
-    Record(command);
+    Record({.kind = Command::Kind::ClearColour, .values = colour});
 }
 
 void Context::ClearDepth(GLfloat depth)
@@ -376,10 +369,7 @@ void Context::ClearDepth(GLfloat depth)
     if (m_clearDepth == depth)
         return;
     m_clearDepth = depth;
-    Command command;
-    command.kind = Command::Kind::ClearDepth;
-    command.values[0] = depth;
-    Record(command);
+    Record({.kind = Command::Kind::ClearDepth, .values = {depth}});
 }
 
 void Context::Clear(GLbitfield mask)
@@ -388,10 +378,7 @@ void Context::Clear(GLbitfield mask)
         RecordError(GL_INVALID_VALUE);
         return;
     }
-    Command command;
-    command.kind = Command::Kind::Clear;
-    command.name = mask;
-    Record(command);
+    Record({.kind = Command::Kind::Clear, .name = mask});
 }
 
 void Context::BlendFunc(GLenum source, GLenum destination)
@@ -413,11 +400,7 @@ void Context::BlendFunc(GLenum source, GLenum destination)
     if (m_blend == blend)
         return;
     m_blend = blend;
-    Command command;
-    command.kind = Command::Kind::BlendFunc;
-    command.name = source;
-    command.value = destination;
-    Record(command);
+    Record({.kind = Command::Kind::BlendFunc, .name = source, .value = destination});
 }
 
 void Context::Viewport(GLint x, GLint y, GLsizei width, GLsizei height)

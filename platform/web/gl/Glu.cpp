@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/web/gl/Enums.h"
-#include "platform/web/gl/FixedFunction.h"
+#include "platform/web/gl/include/GL/gl.h"
 
 // GLU's quadric: its defaults (filled, smooth normals, pointing outwards) are all the views use.
 struct GLUquadric {};
@@ -30,7 +30,7 @@ void Perspective(double fovy, double aspect, double zNear, double zFar)
         0, 0, -(zFar + zNear) / depth, -1,
         0, 0, -2.0 * zNear * zFar / depth, 0,
     };
-    MultMatrixd(m);
+    glMultMatrixd(m);
 }
 
 GLUquadric* NewQuadric() { return new GLUquadric; }
@@ -60,33 +60,33 @@ void Sphere(GLUquadric* quadric, double radius, GLint slices, GLint stacks)
     sinLat[0] = sinLat[stacks] = 0.0f;
     const float r = static_cast<float>(radius);
     const auto point = [&](GLint i, GLint j) {
-        Normal3f(sinLong[i] * sinLat[j], cosLong[i] * sinLat[j], cosLat[j]);
-        Vertex3f(r * sinLat[j] * sinLong[i], r * sinLat[j] * cosLong[i], r * cosLat[j]);
+        glNormal3f(sinLong[i] * sinLat[j], cosLong[i] * sinLat[j], cosLat[j]);
+        glVertex3f(r * sinLat[j] * sinLong[i], r * sinLat[j] * cosLong[i], r * cosLat[j]);
     };
 
     // The caps first, as fans about the poles, then the bands between them as quad strips:
     // GLU's order, so that the last normal given, and left current, is the one GLU leaves.
-    Normal3f(0.0f, 0.0f, 1.0f);
-    Begin(GL_TRIANGLE_FAN);
-    Vertex3f(0.0f, 0.0f, r);
+    glNormal3f(0.0f, 0.0f, 1.0f);
+    glBegin(GL_TRIANGLE_FAN);
+    glVertex3f(0.0f, 0.0f, r);
     for (GLint i = slices; i >= 0; --i)
         point(i, 1);
-    End();
+    glEnd();
 
-    Normal3f(0.0f, 0.0f, -1.0f);
-    Begin(GL_TRIANGLE_FAN);
-    Vertex3f(0.0f, 0.0f, -r);
+    glNormal3f(0.0f, 0.0f, -1.0f);
+    glBegin(GL_TRIANGLE_FAN);
+    glVertex3f(0.0f, 0.0f, -r);
     for (GLint i = 0; i <= slices; ++i)
         point(i, stacks - 1);
-    End();
+    glEnd();
 
     for (GLint j = 1; j < stacks - 1; ++j) {
-        Begin(GL_QUAD_STRIP);
+        glBegin(GL_QUAD_STRIP);
         for (GLint i = 0; i <= slices; ++i) {
             point(i, j);
             point(i, j + 1);
         }
-        End();
+        glEnd();
     }
 }
 

@@ -46,14 +46,22 @@ std::array<float, 9> Matrix::NormalMatrix() const
     return r;
 }
 
-Matrix Matrix::Translation(float x, float y, float z)
+namespace {
+
+// The identity with x, y and z in the first three rows of `column`, or on the diagonal when
+// `column` is -1.
+Matrix IdentityWith(int column, float x, float y, float z)
 {
     Matrix r;
-    r.at(0, 3) = x;
-    r.at(1, 3) = y;
-    r.at(2, 3) = z;
+    const float values[] = {x, y, z};
+    for (int row = 0; row < 3; ++row)
+        r.at(row, column < 0 ? row : column) = values[row];
     return r;
 }
+
+}  // namespace
+
+Matrix Matrix::Translation(float x, float y, float z) { return IdentityWith(3, x, y, z); }
 
 Matrix Matrix::Rotation(float degrees, float x, float y, float z)
 {
@@ -72,13 +80,6 @@ Matrix Matrix::Rotation(float degrees, float x, float y, float z)
     return r;
 }
 
-Matrix Matrix::Scaling(float x, float y, float z)
-{
-    Matrix r;
-    r.at(0, 0) = x;
-    r.at(1, 1) = y;
-    r.at(2, 2) = z;
-    return r;
-}
+Matrix Matrix::Scaling(float x, float y, float z) { return IdentityWith(-1, x, y, z); }
 
 }  // namespace platform::web::gl

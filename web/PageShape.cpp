@@ -1,0 +1,77 @@
+#include "web/PageShape.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// What the browser gives the program at most (emscripten's largest memory).
+constexpr std::uint64_t kPageMemory = std::uint64_t{2} << 30;
+
+// A limit as the page words it: all of them are whole.
+std::string Limit(double value)
+{
+    return std::to_string(static_cast<std::int64_t>(value));
+}
+
+std::string Number(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", value);
+    return text;
+}
+
+}  // namespace
+
+const std::array<PageField, kPageFieldCount>& PageFields()
+{
+    using Kind = PageField::Kind;
+    static const SwarmShape swarm;
+    static const PageShape shape;
+    static const std::array<PageField, kPageFieldCount> fields{{
+        {"particles", Kind::Whole, 1, 5000, static_cast<double>(swarm.particles)},
+        {"targets", Kind::Whole, 1, 500, static_cast<double>(swarm.targets)},
+        {"space", Kind::Size, 0, 1000, static_cast<double>(swarm.space)},
+        {"seed", Kind::Whole, 0, 4294967295.0, static_cast<double>(swarm.seed)},
+        {"resets", Kind::Whole, 0, 10000, static_cast<double>(shape.resets)},
+        {"iteration", Kind::Whole, 0, 100000, static_cast<double>(shape.iteration)},
+    }};
+    return fields;
+}
+
+bool PageValueAllowed(const PageField& field, double value)
+{
+    if (!std::isfinite(value) || value > field.most)
+        return false;
+    if (field.kind == PageField::Kind::Size)
+        return static_cast<float>(value) > 0.0f;
+    return value >= field.least && value == std::floor(value);
+}
+
+std::string PageValueRule(const PageField& field)
+{
+    if (field.kind == PageField::Kind::Size)
+        return "a number above 0 (1.5e-45 or more), at most " + Limit(field.most);
+    return "a whole number from " + Limit(field.least) + " to " + Limit(field.most);
+}
+
+std::variant<PageShape, std::string> ReadPageShape(const std::array<double, kPageFieldCount>& values)
+{
+    const auto& fields = PageFields();
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (!PageValueAllowed(fields[i], values[i]))
+            return "the " + std::string(fields[i].name) + " " + Number(values[i]) + " is not " +
+                   PageValueRule(fields[i]);
+    }
+    PageShape shape;
+    shape.swarm.particles = static_cast<std::int32_t>(values[kParticles]);
+    shape.swarm.targets = static_cast<std::int32_t>(values[kTargets]);
+    shape.swarm.space = static_cast<float>(values[kSpace]);
+    shape.swarm.seed = static_cast<std::uint32_t>(values[kSeed]);
+    shape.resets = static_cast<std::int32_t>(values[kResets]);
+    shape.iteration = static_cast<std::int32_t>(values[kIteration]);
+    // Within the page's limits, and within what the swarm itself allows, as every tool checks.
+    if (auto problem = SwarmShapeProblem(shape.swarm, kPageMemory))
+        return *problem;
+    return shape;
+}
