@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/ResourceIds.h"
-#include "app/shell/Toolkit.h"
+#include "app/shell/Shell.h"
 
 // The About box: the program's icon, its name, the maker's notice and OK, laid out by
 // dialog resource 100.

@@ -16,11 +16,6 @@ const unsigned kIndicators[] = {
 
 }  // namespace
 
-bool CMainFrame::PreCreateWindow(platform::CreateStruct& cs)
-{
-    return shell::FrameWnd::PreCreateWindow(cs);
-}
-
 int CMainFrame::OnCreate(const CreateContext& context)
 {
     using namespace shell;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/Toolkit.h"
+#include "app/shell/Shell.h"
 
 // The main window: the swarm view as its client, the toolbar docked at the top and the status
 // bar with its prompt pane and the Caps, Num and Scroll Lock indicators.
@@ -9,7 +9,6 @@ public:
     CMainFrame() = default;
     ~CMainFrame() override = default;
 
-    bool PreCreateWindow(platform::CreateStruct& cs) override;
     // The view first (the base's part), then the toolbar from resource 128, then the status
     // bar; -1 at the first step that fails, and the window is not created.
     int OnCreate(const CreateContext& context) override;

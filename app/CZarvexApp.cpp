@@ -1,12 +1,8 @@
 #include "app/CZarvexApp.h"
 
-#include <cstdlib>
-
 #include "app/CAboutDialog.h"
 #include "app/CMainFrame.h"
 #include "app/CZarvexDoc.h"
-#include "app/FirstFrameReport.h"
-#include "app/FrameDigestReport.h"
 #include "app/shell/DocTemplate.h"
 #include "app/ResourceIds.h"
 #include "app/shell/CommandLineInfo.h"
@@ -24,12 +20,6 @@ const platform::CommandEntry<CZarvexApp> kAppCommands[] = {
 
 shell::ViewClass CZarvexApp::SwarmViewClass() const
 {
-    // For start-up measurements and tests from outside: the view says on standard output
-    // when its first frame is drawn, or what each frame shows. Nothing else changes.
-    if (std::getenv(kFrameDigestReportVariable))
-        return shell::PlatformViewClass<FrameDigestReport<CPSOView>>();
-    if (std::getenv(kFirstFrameReportVariable))
-        return shell::PlatformViewClass<FirstFrameReport<CPSOView>>();
     return shell::PlatformViewClass<CPSOView>();
 }
 

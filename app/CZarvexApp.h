@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/Toolkit.h"
+#include "app/shell/Shell.h"
 
 // The organisation the program's settings are kept under, beside its name.
 inline constexpr const char* kRegistryKey = "Local AppWizard-Generated Applications";

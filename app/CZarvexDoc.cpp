@@ -1,10 +1,5 @@
 #include "app/CZarvexDoc.h"
 
-bool CZarvexDoc::OnNewDocument()
-{
-    return shell::Document::OnNewDocument();
-}
-
 void CZarvexDoc::Serialize(shell::Archive& archive)
 {
     (void)archive;  // the swarm lives in the view; the document has nothing to keep

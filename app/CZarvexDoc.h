@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/Toolkit.h"
+#include "app/shell/Shell.h"
 
 // The program's document: it holds nothing, so a save writes an empty file and an open
 // reads nothing. Nothing ever marks it modified, so closing never asks to save it.
@@ -9,6 +9,5 @@ public:
     CZarvexDoc() = default;
     ~CZarvexDoc() override = default;
 
-    bool OnNewDocument() override;
     void Serialize(shell::Archive& archive) override;
 };

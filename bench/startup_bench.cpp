@@ -2,7 +2,8 @@
 // from starting the process to its first drawn frame, and the process's peak resident memory
 // one second after that frame. Every program runs on the display in $DISPLAY (run under
 // xvfb-run where there is none) and prints a line when its first frame is drawn; Zarvex does
-// so when ZARVEX_REPORT_FIRST_FRAME is set.
+// so when ZARVEX_REPORT_FIRST_FRAME is set (its reporting build, app/reporting/, which is the
+// shipped program with a view that can say when it has drawn).
 //
 // - BM_FirstFrame/bare (startup_bench_bare): the least a Qt program with a GL surface needs,
 //   a window whose surface is cleared once.

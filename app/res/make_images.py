@@ -13,6 +13,7 @@ The files it writes are committed; run it again only when the artwork changes:
 Standard library only, so that it runs wherever Python 3 does.
 """
 
+import json
 import math
 import os
 import struct
@@ -30,7 +31,11 @@ VGA = [
 BLACK, NAVY, GREY, RED, LIME, YELLOW = 0, 4, 7, 9, 10, 11
 
 IMAGE_W, IMAGE_H = 16, 15
-TOOLBAR_ITEMS = [32771, 32772, 32774, 32775, 32776, 0, 57664]
+with open(os.path.join(HERE, "commands.json"), encoding="utf-8") as _f:
+    _COMMANDS = json.load(_f)
+_IDS = {**_COMMANDS["program"], **_COMMANDS["shell"]}
+TOOLBAR_ITEMS = [_IDS[name] for name in ("ID_PLAY", "ID_PAUSE", "ID_STOP", "ID_RESET", "ID_ROTATE",
+                                         "ID_SEPARATOR", "ID_APP_ABOUT")]
 
 
 # --- toolbar images: each a function filling a 16 x 15 grid of palette indices ------------

@@ -1,8 +1,5 @@
 #include "app/shell/ApplicationCore.h"
 
-// The toolkit checked against the contract before anything here uses it.
-#include "app/shell/Toolkit.h"
-
 #include "app/shell/DocTemplate.h"
 #include "app/shell/Ids.h"
 #include "Application.h"
@@ -37,10 +34,13 @@ Application* ApplicationCore::Current()
     return static_cast<Application*>(s_current);
 }
 
-void ApplicationCore::SetStartup(Text appName, TextList arguments)
+bool ApplicationCore::Startup(const TextList& arguments)
 {
-    m_appName = std::move(appName);
-    m_arguments = std::move(arguments);
+    LoadResources();
+    m_appName = ResourceString(AFX_IDS_APP_TITLE).value_or(ProgramName(arguments));
+    m_arguments = arguments;
+    OnAppNamed();
+    return InitInstance();
 }
 
 bool ApplicationCore::InitInstance()
@@ -143,6 +143,17 @@ void ApplicationCore::AddToRecentFileList(const Text& path)
 bool ApplicationCore::OnCmdMsg(unsigned id, platform::CommandState* state)
 {
     return platform::DispatchCommand(*this, kApplicationCommands, id, state);
+}
+
+void ApplicationCore::OnAppExit()
+{
+    if (FrameWnd* frame = GetMainWnd())
+        frame->CloseWindow();
+}
+
+void ApplicationCore::OnMainWindowClosed()
+{
+    EndEventLoop();
 }
 
 }  // namespace shell

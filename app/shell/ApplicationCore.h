@@ -6,11 +6,13 @@
 
 #include "platform/CommandTarget.h"
 #include "app/shell/RecentFileList.h"
+#include "app/shell/Toolkit.h"
 
 // What the application object is on every toolkit: the templates that make the documents,
 // the standard command line and what it asks for, the settings and the recent-file list, and
-// the application's commands (Exit). The toolkit's Application adds the event loop, the
-// resources and the dialogs.
+// the application's commands (Exit), the program's name, and the rule that the main
+// window's closing ends the program. The toolkit's Application adds the event loop, the
+// resources and the dialogs (ApplicationToolkit).
 namespace shell {
 
 class Application;
@@ -18,7 +20,7 @@ struct CommandLineInfo;
 class FrameWnd;
 class SingleDocTemplate;
 
-class ApplicationCore : public platform::CommandTarget {
+class ApplicationCore : public platform::CommandTarget, public ApplicationToolkit {
 public:
     ApplicationCore();
     ApplicationCore(const ApplicationCore&) = delete;
@@ -28,6 +30,9 @@ public:
     // The application object of the process: the one constructed last and still alive.
     static Application* Current();
 
+    // Reads the resources, takes the program's name (its title string, or what the system
+    // calls it) and arguments, its own name first, and calls InitInstance.
+    bool Startup(const TextList& arguments);
     // True to run the event loop; false ends the program at once.
     virtual bool InitInstance();
     // Writes the settings back; returns the exit status.
@@ -51,21 +56,13 @@ public:
 
     bool OnCmdMsg(unsigned id, platform::CommandState* state) override;
     // Closes the main window, which ends the program.
-    virtual void OnAppExit() = 0;
-
-    virtual FrameWnd* GetMainWnd() const = 0;
-    virtual void SetMainWnd(FrameWnd* frame) = 0;
-    // The name a document is saved as, asked of the user; null when cancelled.
-    virtual std::optional<Text> DoPromptFileName(const Text& proposed) = 0;
+    void OnAppExit();
+    // The main window is gone: the event loop ends.
+    void OnMainWindowClosed();
 
     const Text& GetAppName() const { return m_appName; }
     // The program's arguments, its own name first.
     const TextList& GetArguments() const { return m_arguments; }
-
-protected:
-    // The program's name (its title string, or what the system calls it) and arguments, as
-    // the toolkit's start-up finds them.
-    void SetStartup(Text appName, TextList arguments);
 
 private:
     Text m_appName;

@@ -1,6 +1,5 @@
 #include "app/shell/CommandLineInfo.h"
 
-// The toolkit checked against the contract before anything here uses it.
 #include "app/shell/Toolkit.h"
 
 namespace shell {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/shell/ShellCommandLine.h"
-#include "ShellText.h"
+#include "app/shell/Toolkit.h"
 
 // The standard command line read from the toolkit's arguments, so that any file name the
 // system can hold reaches the document intact.

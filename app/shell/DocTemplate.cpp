@@ -1,6 +1,5 @@
 #include "app/shell/DocTemplate.h"
 
-// The toolkit checked against the contract before anything here uses it.
 #include "app/shell/Toolkit.h"
 
 #include "platform/MessageBox.h"
@@ -30,7 +29,7 @@ Text SingleDocTemplate::GetDocString(DocStringIndex index) const
 {
     if (!m_app)
         return {};
-    return StringField(m_app->GetResources().String(m_resourceId).value_or(Text()), index);
+    return StringField(m_app->ResourceString(m_resourceId).value_or(Text()), index);
 }
 
 void SingleDocTemplate::SetDefaultTitle(Document& document) const

@@ -3,8 +3,7 @@
 #include <functional>
 #include <memory>
 
-// The toolkit's own, found on the include path its build gives: its text type and its views.
-#include "ShellText.h"
+#include "app/shell/Toolkit.h"
 #include "app/shell/HostedView.h"
 
 // A single-document template: it binds a document class, a frame class and a view class to

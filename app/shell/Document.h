@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/CommandTarget.h"
-// The toolkit's own: its text type, and the archive over its files.
-#include "ShellText.h"
+#include "app/shell/Toolkit.h"
+// The toolkit's archive over its files.
 #include "Archive.h"
 
 // The base of a program's documents: a title, the file it was last opened from or saved
@@ -64,17 +64,5 @@ private:
     Text m_pathName;
     std::function<void()> m_titleListener;
 };
-
-// What the save flow asks of the toolkit's file system.
-
-// The size of the regular file at `path` when it is there and may be written; null for a
-// missing, read-only or other file.
-std::optional<std::uint64_t> WritableFileSize(const Text& path);
-// The absolute form of a path, as the document keeps it.
-Text AbsolutePath(const Text& path);
-// The last part of a path: a document's title.
-Text FileTitle(const Text& path);
-// A path as messages show it, in UTF-8.
-std::string DisplayName(const Text& path);
 
 }  // namespace shell

@@ -1,8 +1,5 @@
 #include "app/shell/FrameCore.h"
 
-// The toolkit checked against the contract before anything here uses it.
-#include "app/shell/Toolkit.h"
-
 #include <functional>
 
 #include "app/shell/BarStyles.h"
@@ -10,6 +7,7 @@
 #include "app/shell/Document.h"
 #include "app/shell/Ids.h"
 #include "Application.h"
+#include "FrameWnd.h"
 
 namespace shell {
 
@@ -56,15 +54,53 @@ const Resources& FrameCore::GetResources() const
     return m_app ? m_app->GetResources() : none;
 }
 
-bool FrameCore::BeginLoadFrame(unsigned resourceId, Application* app, const CreateContext& context,
-                               platform::CreateStruct& cs)
+bool FrameCore::LoadFrame(unsigned resourceId, Application* app, const CreateContext& context)
 {
     m_app = app;
     m_document = context.document;
-    const Text resource = m_app ? m_app->GetResources().String(resourceId).value_or(Text()) : Text();
+    const Text resource = m_app ? m_app->ResourceString(resourceId).value_or(Text()) : Text();
     m_title = StringField(resource, 0);
+    platform::CreateStruct cs;
     cs.style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE;
-    return PreCreateWindow(cs);
+    if (!PreCreateWindow(cs))
+        return false;
+
+    // The view's creation may already ask for the main window.
+    FrameWnd* self = static_cast<FrameWnd*>(this);
+    if (app && !app->GetMainWnd())
+        app->SetMainWnd(self);
+    if (!CreateFrameWindow(resourceId, cs, context)) {
+        if (app && app->GetMainWnd() == self)
+            app->SetMainWnd(nullptr);
+        return false;
+    }
+    OnUpdateFrameTitle();
+    UpdateCmdUI();
+    return true;
+}
+
+int FrameCore::OnCreate(const CreateContext& context)
+{
+    if (!context.viewClass)
+        return 0;
+    m_view = context.viewClass(ClientParent());
+    if (!m_view || !m_view->Window()) {
+        m_view.reset();
+        return -1;
+    }
+    SetClient(m_view->Window());
+    return 0;
+}
+
+void FrameCore::OnUpdateFrameTitle()
+{
+    SetCaption(FrameTitle());
+}
+
+void FrameCore::OnFrameClosed()
+{
+    if (m_app && m_app->GetMainWnd() == static_cast<FrameWnd*>(this))
+        m_app->OnMainWindowClosed();
 }
 
 bool FrameCore::PreCreateWindow(platform::CreateStruct& cs)

@@ -15,6 +15,20 @@ std::string_view Trimmed(std::string_view text)
 
 }  // namespace
 
+const char* NotADocumentReason(FileKind kind)
+{
+    switch (kind) {
+    case FileKind::Regular: return nullptr;
+    case FileKind::Directory: return "File to open is a directory";
+    case FileKind::NamedPipe: return "File to open is a named pipe";
+    case FileKind::Socket: return "File to open is a socket";
+    case FileKind::Device: return "File to open is a device";
+    case FileKind::Unexamined: return "File to open cannot be examined";
+    case FileKind::Other: break;
+    }
+    return "File to open is not a regular file";
+}
+
 std::string FileErrorMessage(std::string_view path, std::string_view detail, bool saving)
 {
     std::string text = saving ? "Cannot save " : "Cannot open ";

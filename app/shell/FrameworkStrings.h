@@ -14,6 +14,11 @@ inline const char* const kAllFilesFilter = "All Files (*)";
 inline const char* const kFailedToCreateDocument = "Failed to create empty document.";
 inline const char* const kIncompleteWrite = "Not all of the document could be written";
 
+// What a name given as a document's file turns out to be.
+enum class FileKind { Regular, Directory, NamedPipe, Socket, Device, Other, Unexamined };
+// Why a file of this kind cannot be opened as a document; null for a regular file.
+const char* NotADocumentReason(FileKind kind);
+
 // Why a document file could not be opened (saving false) or saved (saving true); `path` as
 // the system writes names, `detail` the system's reason.
 std::string FileErrorMessage(std::string_view path, std::string_view detail, bool saving);

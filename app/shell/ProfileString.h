@@ -1,7 +1,6 @@
 #pragma once
 
-// The toolkit's own, found on the include path its build gives.
-#include "ShellText.h"
+#include "app/shell/Toolkit.h"
 
 namespace shell {
 

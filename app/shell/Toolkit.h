@@ -1,44 +1,119 @@
 #pragma once
 
-// The toolkit's shell as the program's classes see it: its headers, found on the include
-// path its build gives (app/shell/<toolkit>/), each checked against the shell's contract.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/WindowClass.h"
+
+// Everything a toolkit gives the shell, in one place. A toolkit is a folder
+// app/shell/<toolkit>/ (qt/, win32/) that its build puts on the include path, and it provides:
+//
+// - the types the shell's rules are written in, each in a header of that name:
+//   ShellText.h     Text, TextList, kSwitchStarts, IsEmpty, TextFromUtf8 and Utf8;
+//   NativeWindow.h  NativeWindow, the pointer to a window of the toolkit's;
+//   Resources.h     Resources (String(id)) and StringField(text, index);
+//   Archive.h       Archive (IsStoring, Failed, Write), the file a document is read from;
+//   Profile.h       Profile (Open, GetString, GetInt, RemoveSection, WriteString, WriteInt, Flush);
+// - FrameWnd (FrameWnd.h) on FrameCore, implementing FrameToolkit below, and the control bars
+//   the program's frame docks: ToolBar (CreateEx, LoadToolBar, EnableDocking) and StatusBar
+//   (Create, SetIndicators); Dialog (Dialog.h), a modal dialog from its resource id;
+// - Application (Application.h) on ApplicationCore, implementing ApplicationToolkit below,
+//   with WinMain, the whole life of the process around the toolkit's event loop;
+// - the document's files (DocumentFiles.cpp): Document::OnOpenDocument and OnSaveDocument and
+//   the functions declared at the end here; HostPlatformView (PlatformView.h).
+//
+// The sequences around these (making the main window, the view inside it, the program's
+// name, the closing rule, the idle update, the messages about files) are the shell's, in
+// app/shell/; a toolkit writes none of them again.
 #include "ShellText.h"
 #include "NativeWindow.h"
-#include "Resources.h"
-#include "Archive.h"
-#include "Profile.h"
-#include "Application.h"
-#include "FrameWnd.h"
-#include "ToolBar.h"
-#include "StatusBar.h"
-#include "Dialog.h"
-
-#include "app/shell/ApplicationCore.h"
-#include "app/shell/Document.h"
-#include "app/shell/FrameCore.h"
 #include "app/shell/HostedView.h"
-#include "app/shell/PlatformView.h"
 
-// After the toolkit's headers: the contract finds the toolkit's functions by their names.
-#include "app/shell/ToolkitContract.h"
+namespace shell {
 
-// Each check names the toolkit's class that breaks the contract.
-#define ZARVEX_SHELL_CONTRACT(what, ...) \
-    static_assert(__VA_ARGS__, "the toolkit's " what " breaks the shell contract (app/shell/ToolkitContract.h)")
+class Document;
+class FrameWnd;
 
-namespace shell::contract {
+// How often, at least, the toolkit brings the bars up to date while the program runs: often
+// enough that a key-state indicator follows its key at once to the eye.
+inline constexpr int kIdleUpdateMs = 150;
 
-ZARVEX_SHELL_CONTRACT("ShellText.h", ShellText<Text, TextList>);
-ZARVEX_SHELL_CONTRACT("Resources", ShellResources<Resources, Text>);
-ZARVEX_SHELL_CONTRACT("Archive", ShellArchive<Archive>);
-ZARVEX_SHELL_CONTRACT("Profile", ShellProfile<Profile, Text, ProfileString, ProfileAccess>);
-ZARVEX_SHELL_CONTRACT("NativeWindow.h", ShellNativeWindow<NativeWindow>);
-ZARVEX_SHELL_CONTRACT("FrameWnd", ShellFrame<FrameWnd, FrameCore, Application, Resources>);
-ZARVEX_SHELL_CONTRACT("ToolBar", ShellToolBar<ToolBar, FrameWnd>);
-ZARVEX_SHELL_CONTRACT("StatusBar", ShellStatusBar<StatusBar, FrameWnd>);
-ZARVEX_SHELL_CONTRACT("Dialog", ShellDialog<Dialog>);
-ZARVEX_SHELL_CONTRACT("Application", ShellApplication<Application, ApplicationCore, Resources>);
+// What a frame is made with: the view class of its template and the document it shows.
+struct FrameCreateContext {
+    ViewClass viewClass;
+    Document* document = nullptr;
+};
 
-}  // namespace shell::contract
+// What the toolkit's top-level window does for FrameCore.
+class FrameToolkit {
+public:
+    virtual ~FrameToolkit() = default;
 
-#undef ZARVEX_SHELL_CONTRACT
+    // Makes the window from resource `resourceId` (its menu, accelerator table and icon) with
+    // the style of `cs`, calling OnCreate(context) once the window is there. False, with what
+    // was made taken away again, when the menu is missing, the window cannot be made, or
+    // OnCreate refuses. Afterwards the toolkit brings the bars up to date every
+    // kIdleUpdateMs at least.
+    virtual bool CreateFrameWindow(unsigned resourceId, const platform::CreateStruct& cs,
+                                   const FrameCreateContext& context) = 0;
+    // The window a view is made inside, and making the view's window the frame's client.
+    virtual NativeWindow ClientParent() = 0;
+    virtual void SetClient(NativeWindow view) = 0;
+    virtual void SetCaption(const Text& caption) = 0;
+    // Shows the window and asks for its first paint.
+    virtual void ShowWindow() = 0;
+    virtual void UpdateWindow() = 0;
+    // Asks the window to close, as its close box does.
+    virtual void CloseWindow() = 0;
+    // Queues the command; it runs when the event loop, any event loop, next gets to it.
+    virtual void PostCommand(unsigned id) = 0;
+    // Brings the bars' buttons and panes up to date, as the program does when idle.
+    virtual void UpdateCmdUI() = 0;
+
+protected:
+    // Whether the bar with this child id is shown (null when there is no such bar), showing
+    // it, and whether a lock key is on.
+    virtual std::optional<bool> IsBarVisible(unsigned id) const = 0;
+    virtual void ShowBar(unsigned id, bool show) = 0;
+    virtual bool IsKeyLocked(unsigned indicatorId) = 0;
+    // After a command ran: the toolkit may bring the bars up to date at once.
+    virtual void OnCommandDone() {}
+};
+
+// What the toolkit's application object does for ApplicationCore.
+class ApplicationToolkit {
+public:
+    virtual ~ApplicationToolkit() = default;
+
+    // A string of the program's string table; null when there is none.
+    virtual std::optional<Text> ResourceString(unsigned id) const = 0;
+    virtual FrameWnd* GetMainWnd() const = 0;
+    virtual void SetMainWnd(FrameWnd* frame) = 0;
+    // The name a document is saved as, asked of the user; null when cancelled.
+    virtual std::optional<Text> DoPromptFileName(const Text& proposed) = 0;
+
+protected:
+    // Reads the program's resources, before anything asks for them.
+    virtual void LoadResources() {}
+    // The name the system knows the program by, for a program whose resources name none.
+    virtual Text ProgramName(const TextList& arguments) const = 0;
+    // The program's name is known (GetAppName): the toolkit may show it where it shows one.
+    virtual void OnAppNamed() {}
+    // Ends the event loop, and so the program.
+    virtual void EndEventLoop() = 0;
+};
+
+// The document's files as the toolkit's file system has them.
+
+// The size of the regular file at `path` when it is there and may be written; null for a
+// missing, read-only or other file.
+std::optional<std::uint64_t> WritableFileSize(const Text& path);
+// The absolute form of a path, as the document keeps it.
+Text AbsolutePath(const Text& path);
+// The last part of a path: a document's title.
+Text FileTitle(const Text& path);
+// A path as messages show it, in UTF-8.
+std::string DisplayName(const Text& path);
+
+}  // namespace shell

@@ -8,9 +8,9 @@ Each program runs alone on a private virtual display (scripts/xvfb), in a Wine p
 under the build folder, made the first time. Both print a line for each frame they draw;
 this script timestamps the lines as they come: the first frame's time is counted from the
 moment the process is spawned, and ticks a second are the frames after the first over the
-next SECONDS seconds. zarvex.exe prints its frames when ZARVEX_REPORT_FRAME_DIGESTS is set,
-which also reads each frame back: the bare window runs without and with the same read-back,
-so that the cost of the measuring shows apart from the program's own, and once more made
+next SECONDS seconds. zarvex.exe (its reporting build, app/reporting/) prints its frames when
+ZARVEX_REPORT_FRAME_DIGESTS is set, which also reads each frame back: the bare window runs
+without and with the same read-back, so that the cost of the measuring shows apart from the program's own, and once more made
 tiny and sized after its GL set-up, as a frame lays out its view (under Wine's GL that alone
 makes every frame dearer). The clock's own rate is 20 ticks a second. Needs
 scripts/bootstrap --windows (Wine, Xvfb).
@@ -91,7 +91,7 @@ def main():
     parser.add_argument("--seconds", type=int, default=20)
     args = parser.parse_args()
     build = os.path.abspath(args.build)
-    zarvex = os.path.join(build, "app", "zarvex.exe")
+    zarvex = os.path.join(build, "app", "reporting", "zarvex.exe")
     bare = os.path.join(build, "bench", "win32", "tick_bench_bare.exe")
     for exe in (zarvex, bare):
         if not os.path.exists(exe):

@@ -6,7 +6,8 @@ keys, ImageMagick's import for what is on the screen, the registry read with `wi
 
 Needs a display (the test script gives one) and the Wine prefix of the Windows tests. The
 view is a GL child window, whose picture does not reach the screen under Wine: the program
-prints a digest of every frame it reads back (ZARVEX_REPORT_FRAME_DIGESTS), and that is how
+prints a digest of every frame it reads back (ZARVEX_REPORT_FRAME_DIGESTS; ZARVEX_EXE is the
+reporting build of app/reporting/, which can), and that is how
 the test sees the animation move or stand still.
 
 There is no window manager: every key goes after `xdotool windowfocus --sync`, and every

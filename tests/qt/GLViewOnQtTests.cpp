@@ -51,8 +51,7 @@ TEST(GLViewOnQt, DrawsItsAxesOnScreenAtEverySize)
 
     CGLView view;
     ViewHost host;
-    ASSERT_TRUE(host.create(view));
-    ASSERT_TRUE(host.show(300, 300));
+    ASSERT_TRUE(host.open(view, 300, 300));
     const qreal ratio = host.widget->devicePixelRatioF();
 
     // A unit along x or y, seen from 4 units away through 40 degrees of height, spans

@@ -28,8 +28,7 @@ TEST_P(RedrawNow, ErasesAndDrawsBeforeItReturns)
     RecordingView view;
     view.doubleBuffer = GetParam();
     ViewHost host;
-    ASSERT_TRUE(host.create(view));
-    ASSERT_TRUE(host.show());
+    ASSERT_TRUE(host.open(view));
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.draws > 0; }, 5000));
     QTest::qWait(50);
 
@@ -77,8 +76,7 @@ TEST_P(InvalidatePaint, PaintsLaterAndErasesOnlyWhenAsked)
     const bool erase = GetParam();
     RecordingView view;
     ViewHost host;
-    ASSERT_TRUE(host.create(view));
-    ASSERT_TRUE(host.show());
+    ASSERT_TRUE(host.open(view));
     ASSERT_TRUE(WaitUntilQuiet(view)) << "the first exposes settle";
 
     view.log.clear();

@@ -31,4 +31,10 @@ struct ViewHost {
         top->show();
         return QTest::qWaitForWindowExposed(&window());
     }
+
+    // Both: the view's window made and on screen.
+    bool open(platform::View& view, int width = 200, int height = 150)
+    {
+        return create(view) && show(width, height);
+    }
 };

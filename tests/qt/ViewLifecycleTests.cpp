@@ -85,8 +85,7 @@ TEST(ViewLifecycle, EveryResizeReachesOnSizeInDevicePixelsZeroIncluded)
 {
     RecordingView view;
     ViewHost host;
-    ASSERT_TRUE(host.create(view));
-    ASSERT_TRUE(host.show(300, 200));
+    ASSERT_TRUE(host.open(view, 300, 200));
     const qreal ratio = host.widget->devicePixelRatioF();
 
     const std::pair<int, int> sizes[] = {{320, 240}, {0, 150}, {0, 0}, {1, 1}, {640, 0}, {64, 48}};
@@ -110,8 +109,7 @@ TEST_P(ViewTeardown, OnDestroyRunsWhileTheWindowExistsThenTheViewIsDetached)
     const bool wholeTopLevel = GetParam();
     RecordingView view;
     ViewHost host;
-    ASSERT_TRUE(host.create(view));
-    ASSERT_TRUE(host.show());
+    ASSERT_TRUE(host.open(view));
     host.window().setTimer(1, 10);
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.ticksOf(1) > 0; }, 5000));
 
@@ -170,8 +168,7 @@ TEST_P(ViewCursor, PointerMovesAskTheViewAndTheArrowStandsIn)
     RecordingView view;
     view.cursorHandled = GetParam().handled;
     ViewHost host;
-    ASSERT_TRUE(host.create(view));
-    ASSERT_TRUE(host.show());
+    ASSERT_TRUE(host.open(view));
     host.window().QWindow::setCursor(Qt::IBeamCursor);
 
     QTest::mouseMove(&host.window(), QPoint(40, 30));

@@ -9,7 +9,6 @@
 #include "platform/qt/MessageBoxSink.h"
 #include "platform/qt/fonts/QtFonts.h"
 #include "app/shell/FrameworkStrings.h"
-#include "app/shell/Ids.h"
 
 namespace shell {
 
@@ -28,17 +27,23 @@ int Application::WinMain(int argc, char** argv)
     return started ? status : 1;
 }
 
-bool Application::Startup(const QStringList& arguments)
+void Application::LoadResources()
 {
     m_resources = Resources(m_resourceRoot);
-    SetStartup(m_resources.String(AFX_IDS_APP_TITLE).value_or(QFileInfo(arguments.value(0)).completeBaseName()),
-               arguments);
+}
+
+QString Application::ProgramName(const QStringList& arguments) const
+{
+    return QFileInfo(arguments.value(0)).completeBaseName();
+}
+
+void Application::OnAppNamed()
+{
     // Message boxes take it as their caption.
     QCoreApplication::setApplicationName(GetAppName());
     // The main window's closing ends the program, not the last window's: a floating
     // toolbar is a window too.
     QGuiApplication::setQuitOnLastWindowClosed(false);
-    return InitInstance();
 }
 
 void Application::SetAppVersion(const char* version)
@@ -71,13 +76,7 @@ std::optional<QString> Application::DoPromptFileName(const QString& proposed)
     }
 }
 
-void Application::OnAppExit()
-{
-    if (FrameWnd* frame = GetMainWnd())
-        frame->close();
-}
-
-void Application::OnMainWindowClosed()
+void Application::EndEventLoop()
 {
     QCoreApplication::quit();
 }

@@ -24,9 +24,6 @@ public:
     // The whole life of the program: the Qt application, Startup, the event loop, Shutdown.
     // Returns the process's exit status: non-zero when start-up failed.
     int WinMain(int argc, char** argv);
-    // Reads the resources (the program's name is string 57344) and calls InitInstance.
-    bool Startup(const QStringList& arguments);
-
     // The version the program reports about itself.
     void SetAppVersion(const char* version);
 
@@ -35,14 +32,16 @@ public:
     // Replaces the dialog, for runs that no person watches.
     void SetFileNamePrompt(FileNamePrompt prompt) { m_filePrompt = std::move(prompt); }
 
-    void OnAppExit() override;
-
     FrameWnd* GetMainWnd() const override { return m_mainWnd.data(); }
     void SetMainWnd(FrameWnd* frame) override { m_mainWnd = frame; }
-    // The main window is gone: the event loop ends.
-    void OnMainWindowClosed();
-
+    std::optional<Text> ResourceString(unsigned id) const override { return m_resources.String(id); }
     const Resources& GetResources() const { return m_resources; }
+
+protected:
+    void LoadResources() override;
+    Text ProgramName(const TextList& arguments) const override;
+    void OnAppNamed() override;
+    void EndEventLoop() override;
 
 private:
     QString m_resourceRoot;

@@ -1,4 +1,5 @@
 #include "app/shell/Document.h"
+#include "app/shell/Toolkit.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,20 +28,15 @@ bool Writable(const QFileInfo& file)
            (file.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
 }
 
-// Why a file of this kind cannot be a document, or null for a regular file.
-const char* NotARegularFile(mode_t mode)
+// What kind of file the system's mode says it is.
+FileKind KindOf(mode_t mode)
 {
-    if (S_ISREG(mode))
-        return nullptr;
-    if (S_ISDIR(mode))
-        return "File to open is a directory";
-    if (S_ISFIFO(mode))
-        return "File to open is a named pipe";
-    if (S_ISSOCK(mode))
-        return "File to open is a socket";
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return "File to open is a device";
-    return "File to open is not a regular file";
+    return S_ISREG(mode)                    ? FileKind::Regular
+           : S_ISDIR(mode)                  ? FileKind::Directory
+           : S_ISFIFO(mode)                 ? FileKind::NamedPipe
+           : S_ISSOCK(mode)                 ? FileKind::Socket
+           : S_ISCHR(mode) || S_ISBLK(mode) ? FileKind::Device
+                                            : FileKind::Other;
 }
 
 // Opens a regular file for reading. Anything else is refused before it is opened: opening a
@@ -52,7 +48,7 @@ bool OpenRegularFile(QFile& file, const QString& path, QString& reason)
     const QByteArray name = QFile::encodeName(path);
     struct stat info {};
     if (::stat(name.constData(), &info) == 0) {
-        if (const char* why = NotARegularFile(info.st_mode)) {
+        if (const char* why = NotADocumentReason(KindOf(info.st_mode))) {
             reason = QString::fromLatin1(why);
             return false;
         }
@@ -62,8 +58,8 @@ bool OpenRegularFile(QFile& file, const QString& path, QString& reason)
         reason = QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
-    const char* refused = ::fstat(fd, &info) == 0 ? NotARegularFile(info.st_mode)
-                                                  : "File to open cannot be examined";
+    const char* refused = NotADocumentReason(::fstat(fd, &info) == 0 ? KindOf(info.st_mode)
+                                                                      : FileKind::Unexamined);
     if (refused || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         reason = refused ? QString::fromLatin1(refused) : file.errorString();
         ::close(fd);

@@ -25,14 +25,6 @@
 
 namespace shell {
 
-namespace {
-
-// How often the idle update runs: often enough that a key-state indicator follows its key
-// at once to the eye.
-constexpr int kIdleUpdateMs = 150;
-
-}  // namespace
-
 QString EscapeWindowTitle(const QString& title)
 {
     QString escaped = title;
@@ -54,11 +46,10 @@ FrameWnd::~FrameWnd()
     m_view.reset();
 }
 
-bool FrameWnd::LoadFrame(unsigned resourceId, Application* app, const CreateContext& context)
+bool FrameWnd::CreateFrameWindow(unsigned resourceId, const platform::CreateStruct& cs,
+                                 const CreateContext& context)
 {
-    platform::CreateStruct cs;
-    if (!BeginLoadFrame(resourceId, app, context, cs))
-        return false;
+    (void)cs;  // a Qt main window has its frame, caption and system menu anyway
     const Resources& res = GetResources();
     if (!LoadMenu(resourceId))
         return false;
@@ -73,28 +64,10 @@ bool FrameWnd::LoadFrame(unsigned resourceId, Application* app, const CreateCont
         resize(available.width() * 3 / 4, available.height() * 3 / 4);
     }
 
-    if (app && !app->GetMainWnd())
-        app->SetMainWnd(this);
-    if (OnCreate(context) == -1) {
-        if (app && app->GetMainWnd() == this)
-            app->SetMainWnd(nullptr);
+    if (OnCreate(context) == -1)
         return false;
-    }
-    OnUpdateFrameTitle();
-    UpdateCmdUI();
     m_idleTimer->start();
     return true;
-}
-
-int FrameWnd::OnCreate(const CreateContext& context)
-{
-    if (!context.viewClass)
-        return 0;
-    m_view = context.viewClass(this);
-    if (!m_view || !m_view->Window())
-        return -1;
-    setCentralWidget(m_view->Window());
-    return 0;
 }
 
 bool FrameWnd::LoadMenu(unsigned id)
@@ -234,9 +207,9 @@ void FrameWnd::ShowControlBar(QWidget* bar, bool show)
         bar->setVisible(show);
 }
 
-void FrameWnd::OnUpdateFrameTitle()
+void FrameWnd::SetCaption(const Text& caption)
 {
-    setWindowTitle(EscapeWindowTitle(FrameTitle()));
+    setWindowTitle(EscapeWindowTitle(caption));
 }
 
 bool FrameWnd::event(QEvent* event)
@@ -250,10 +223,8 @@ bool FrameWnd::event(QEvent* event)
 
 void FrameWnd::closeEvent(QCloseEvent* event)
 {
-    // The document is never left modified, so there is nothing to ask.
     event->accept();
-    if (GetApp() && GetApp()->GetMainWnd() == this)
-        GetApp()->OnMainWindowClosed();
+    OnFrameClosed();
 }
 
 QMenu* FrameWnd::createPopupMenu()

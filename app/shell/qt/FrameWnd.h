@@ -29,25 +29,23 @@ public:
     FrameWnd();
     ~FrameWnd() override;
 
-    bool LoadFrame(unsigned resourceId, Application* app, const CreateContext& context) override;
-    int OnCreate(const CreateContext& context) override;
-
-    // Queues the command; it runs when the event loop, any event loop, next gets to it.
-    void PostCommand(unsigned id);
-    // Shows the window and asks for its first paint.
-    void ShowWindow() { show(); }
-    void UpdateWindow() { update(); }
-    // Brings menus' and bars' states up to date, as the program does when idle.
-    void UpdateCmdUI();
+    void ShowWindow() override { show(); }
+    void UpdateWindow() override { update(); }
+    void CloseWindow() override { close(); }
+    void PostCommand(unsigned id) override;
+    void UpdateCmdUI() override;
 
     void DockControlBar(ToolBar* bar);
     void AddControlBar(unsigned id, QWidget* widget, ControlBar* bar);
     QWidget* GetControlBar(unsigned id) const;
     void ShowControlBar(QWidget* bar, bool show);
 
-    void OnUpdateFrameTitle();
-
 protected:
+    bool CreateFrameWindow(unsigned resourceId, const platform::CreateStruct& cs,
+                           const CreateContext& context) override;
+    NativeWindow ClientParent() override { return this; }
+    void SetClient(NativeWindow view) override { setCentralWidget(view); }
+    void SetCaption(const Text& caption) override;
     std::optional<bool> IsBarVisible(unsigned id) const override;
     void ShowBar(unsigned id, bool show) override;
     bool IsKeyLocked(unsigned indicatorId) override;

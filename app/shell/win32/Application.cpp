@@ -16,10 +16,6 @@ namespace shell {
 
 namespace {
 
-// How long the bars may lag behind at most: a key-state indicator follows its key at once to
-// the eye.
-constexpr ULONGLONG kIdleUpdateMs = 150;
-
 // The animation's ticks and the paints they bring change nothing the bars show: after them the
 // bars wait for their next update at most kIdleUpdateMs away, instead of taking a share of
 // every frame's time.
@@ -29,7 +25,7 @@ bool ChangesNoBar(const MSG& msg)
 }
 
 // The name the system knows the program by: its file's, without folder and extension.
-std::wstring ProgramName()
+std::wstring ModuleName()
 {
     std::wstring path(MAX_PATH, L'\0');
     path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
@@ -49,7 +45,7 @@ int ShowBox(const std::string& text, platform::MessageIcon icon, platform::Messa
         caption = app->GetAppName();
     }
     if (caption.empty())
-        caption = ProgramName();
+        caption = ModuleName();
     UINT style = buttons == platform::MessageButtons::YesNo ? MB_YESNO | MB_DEFBUTTON2 : MB_OK;
     switch (icon) {
     case platform::MessageIcon::Exclamation: style |= MB_ICONEXCLAMATION; break;
@@ -103,7 +99,7 @@ int Application::Run()
         // change without a message when another window has the keyboard.
         const ULONGLONG now = GetTickCount64();
         if ((changed && !PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) ||
-            now - lastUpdate >= kIdleUpdateMs) {
+            now - lastUpdate >= static_cast<ULONGLONG>(kIdleUpdateMs)) {
             if (m_mainWnd)
                 m_mainWnd->UpdateCmdUI();
             changed = false;
@@ -123,10 +119,10 @@ int Application::Run()
     return static_cast<int>(msg.wParam);
 }
 
-bool Application::Startup(const std::vector<std::wstring>& arguments)
+std::wstring Application::ProgramName(const std::vector<std::wstring>& arguments) const
 {
-    SetStartup(m_resources.String(AFX_IDS_APP_TITLE).value_or(ProgramName()), arguments);
-    return InitInstance();
+    (void)arguments;  // the system's own record is the one to trust
+    return ModuleName();
 }
 
 std::optional<std::wstring> Application::DoPromptFileName(const std::wstring& proposed)
@@ -151,13 +147,7 @@ std::optional<std::wstring> Application::DoPromptFileName(const std::wstring& pr
     return std::wstring(buffer.c_str());
 }
 
-void Application::OnAppExit()
-{
-    if (m_mainWnd && m_mainWnd->Handle())
-        SendMessageW(m_mainWnd->Handle(), WM_CLOSE, 0, 0);
-}
-
-void Application::OnMainWindowClosed()
+void Application::EndEventLoop()
 {
     PostQuitMessage(0);
 }

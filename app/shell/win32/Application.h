@@ -21,21 +21,20 @@ public:
     // arguments are read again from the system, in UTF-16. Returns the exit status: non-zero
     // when start-up failed.
     int WinMain(int argc, char** argv);
-    bool Startup(const std::vector<std::wstring>& arguments);
 
     void SetAppVersion(const char* version) { m_version = version; }
 
     // Asked in the system's Save As dialog.
     std::optional<std::wstring> DoPromptFileName(const std::wstring& proposed) override;
 
-    void OnAppExit() override;
-
     FrameWnd* GetMainWnd() const override { return m_mainWnd; }
     void SetMainWnd(FrameWnd* frame) override { m_mainWnd = frame; }
-    // The main window is gone: the message loop ends.
-    void OnMainWindowClosed();
-
+    std::optional<Text> ResourceString(unsigned id) const override { return m_resources.String(id); }
     const Resources& GetResources() const { return m_resources; }
+
+protected:
+    Text ProgramName(const TextList& arguments) const override;
+    void EndEventLoop() override;
 
 private:
     int Run();

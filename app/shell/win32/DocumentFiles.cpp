@@ -1,4 +1,5 @@
 #include "app/shell/Document.h"
+#include "app/shell/Toolkit.h"
 
 #include "platform/MessageBox.h"
 #include "app/shell/FrameworkStrings.h"
@@ -45,7 +46,7 @@ bool Document::OnOpenDocument(const std::wstring& path)
 {
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        Report(path, "File to open is a directory", false);
+        Report(path, NotADocumentReason(FileKind::Directory), false);
         return false;
     }
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ,
@@ -61,9 +62,9 @@ bool Document::OnOpenDocument(const std::wstring& path)
     if (type != FILE_TYPE_DISK) {
         CloseHandle(file);
         Report(path,
-               type == FILE_TYPE_PIPE   ? "File to open is a named pipe"
-               : type == FILE_TYPE_CHAR ? "File to open is a device"
-                                        : "File to open is not a regular file",
+               NotADocumentReason(type == FILE_TYPE_PIPE   ? FileKind::NamedPipe
+                                  : type == FILE_TYPE_CHAR ? FileKind::Device
+                                                           : FileKind::Other),
                false);
         return false;
     }

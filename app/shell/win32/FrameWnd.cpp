@@ -105,12 +105,10 @@ struct FrameMessages {
             break;
         }
         case WM_CLOSE:
-            // The document is never left modified, so there is nothing to ask.
             DestroyWindow(hwnd);
             return 0;
         case WM_DESTROY:
-            if (frame->GetApp() && frame->GetApp()->GetMainWnd() == frame)
-                frame->GetApp()->OnMainWindowClosed();
+            frame->OnFrameClosed();
             return 0;
         case WM_NCDESTROY:
             SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
@@ -139,11 +137,9 @@ FrameWnd::~FrameWnd()
         DestroyIcon(static_cast<HICON>(m_smallIcon));
 }
 
-bool FrameWnd::LoadFrame(unsigned resourceId, Application* app, const CreateContext& context)
+bool FrameWnd::CreateFrameWindow(unsigned resourceId, const platform::CreateStruct& cs,
+                                 const CreateContext& context)
 {
-    platform::CreateStruct cs;
-    if (!BeginLoadFrame(resourceId, app, context, cs))
-        return false;
     HINSTANCE instance = GetModuleHandleW(nullptr);
     HMENU menu = LoadMenuW(instance, MAKEINTRESOURCEW(resourceId));
     if (!menu)
@@ -168,8 +164,6 @@ bool FrameWnd::LoadFrame(unsigned resourceId, Application* app, const CreateCont
         return false;
     }
 
-    if (app && !app->GetMainWnd())
-        app->SetMainWnd(this);
     m_creating = &context;
     HWND hwnd = CreateWindowExW(0, kFrameClass, GetTitle().c_str(), cs.style & ~FWS_ADDTOTITLE,
                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
@@ -178,30 +172,14 @@ bool FrameWnd::LoadFrame(unsigned resourceId, Application* app, const CreateCont
     if (!hwnd) {
         if (IsMenu(menu))
             DestroyMenu(menu);
-        if (app && app->GetMainWnd() == this)
-            app->SetMainWnd(nullptr);
         return false;
     }
     if (m_icon)
         SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_icon));
     if (m_smallIcon)
         SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_smallIcon));
-    OnUpdateFrameTitle();
     RecalcLayout();
-    UpdateCmdUI();
     return true;
-}
-
-int FrameWnd::OnCreate(const CreateContext& context)
-{
-    if (!context.viewClass)
-        return 0;
-    m_view = context.viewClass(m_hwnd);
-    if (!m_view || !m_view->Window()) {
-        m_view.reset();
-        return -1;
-    }
-    return 0;
 }
 
 void FrameWnd::PostCommand(unsigned id)
@@ -335,10 +313,16 @@ void FrameWnd::SetMessageText(const std::wstring& text)
                                       : text);
 }
 
-void FrameWnd::OnUpdateFrameTitle()
+void FrameWnd::SetCaption(const Text& caption)
 {
     if (m_hwnd)
-        SetWindowTextW(m_hwnd, FrameTitle().c_str());
+        SetWindowTextW(m_hwnd, caption.c_str());
+}
+
+void FrameWnd::CloseWindow()
+{
+    if (m_hwnd)
+        SendMessageW(m_hwnd, WM_CLOSE, 0, 0);
 }
 
 }  // namespace shell

@@ -26,16 +26,11 @@ public:
     FrameWnd();
     ~FrameWnd() override;
 
-    bool LoadFrame(unsigned resourceId, Application* app, const CreateContext& context) override;
-    int OnCreate(const CreateContext& context) override;
-
-    // Posts WM_COMMAND with the id to the frame's window.
-    void PostCommand(unsigned id);
-    // Brings the bars' buttons and panes up to date, as the program does when idle.
-    void UpdateCmdUI();
-
-    void ShowWindow();
-    void UpdateWindow();
+    void PostCommand(unsigned id) override;
+    void UpdateCmdUI() override;
+    void ShowWindow() override;
+    void UpdateWindow() override;
+    void CloseWindow() override;
 
     void DockControlBar(ToolBar* bar);
     // Makes a bar's control: a child window of the system's class `className`, with the bar's
@@ -50,12 +45,16 @@ public:
     // What the status bar's first pane shows; the idle message when empty.
     void SetMessageText(const std::wstring& text);
 
-    void OnUpdateFrameTitle();
-
     HWND__* Handle() const { return m_hwnd; }
     HACCEL__* Accelerators() const { return m_accelerators; }
 
 protected:
+    bool CreateFrameWindow(unsigned resourceId, const platform::CreateStruct& cs,
+                           const CreateContext& context) override;
+    NativeWindow ClientParent() override { return m_hwnd; }
+    // The view's window is laid out with the bars, in RecalcLayout.
+    void SetClient(NativeWindow) override {}
+    void SetCaption(const Text& caption) override;
     std::optional<bool> IsBarVisible(unsigned id) const override;
     void ShowBar(unsigned id, bool show) override;
     bool IsKeyLocked(unsigned indicatorId) override;

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-// Set in the environment, this makes the program print one line on standard output for each
+// Set in the environment, this makes the reporting program (app/reporting/) print one line on standard output for each
 // frame its view draws: the frame's number, its size and a digest of its pixels, read back
 // from the buffer just drawn. A test that drives the program from outside sees by it whether the
 // picture moves, where screenshots cannot see a GL window (a GL child window under Wine).

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-// Set in the environment, this makes the program print one line on standard output when its
+// Set in the environment, this makes the reporting program (app/reporting/) print one line on standard output when its
 // view has drawn its first frame: start-up benchmarks wait for it.
 inline constexpr const char* kFirstFrameReportVariable = "ZARVEX_REPORT_FIRST_FRAME";
 inline constexpr const char* kFirstFrameLine = "first frame drawn";
