@@ -485,7 +485,7 @@ void BindSwarm(py::module_& module)
                                "The cost of each particle at `previous_positions`, as the last "
                                "step scored it before moving; float32, inf before the first step.")
         .def_property_readonly("costs", Numbers(&Particle::fitness),
-                               "The same array as `previous_costs` (this name is kept for "
+                               "The same numbers as `previous_costs` (this name is kept for "
                                "callers): the costs of `previous_positions`, not of `positions`.")
         .def_property_readonly("best_costs", Numbers(&Particle::bestFitness),
                                "Each particle's lowest cost so far, float32, the cost of its "
