@@ -16,7 +16,8 @@
 //   ShellText.h     Text, TextList, kSwitchStarts, IsEmpty, TextFromUtf8 and Utf8;
 //   NativeWindow.h  NativeWindow, the pointer to a window of the toolkit's;
 //   Resources.h     Resources (String(id)) and StringField(text, index);
-//   Archive.h       Archive (IsStoring, Failed, Write), the file a document is read from;
+//   Archive.h       Archive (IsStoring, Failed, Write), the file a document is written to or
+//                   read from;
 //   Profile.h       Profile (Open, GetString, GetInt, RemoveSection, WriteString, WriteInt, Flush);
 // - FrameWnd (FrameWnd.h) on FrameCore, implementing FrameToolkit below, and the control bars
 //   the program's frame docks: ToolBar (CreateEx, LoadToolBar, EnableDocking) and StatusBar
