@@ -19,7 +19,7 @@
 #include "render/Interrupt.h"
 #include "render/RenderJobs.h"
 #include "render/RenderOptions.h"
-#include "tools/common/ProcessSetup.h"
+#include "base/ProcessSetup.h"
 
 namespace py = pybind11;
 

@@ -20,7 +20,7 @@
 #include "render/RenderOptions.h"
 #include "swarm/Swarm.h"
 #include "tools/common/OptionValues.h"
-#include "tools/common/ProcessSetup.h"
+#include "base/ProcessSetup.h"
 #include "tools/common/SwarmShapeOptions.h"
 #include "tools/zarvex-swarm/SwarmTrace.h"
 

@@ -6,8 +6,8 @@
 
 #include "platform/headless/EglDisplay.h"
 #include "platform/headless/ViewHarness.h"
-#include "tools/common/OptionValues.h"
-#include "tools/common/ProcessSetup.h"
+#include "base/Text.h"
+#include "base/ProcessSetup.h"
 #include "render/RenderOptions.h"
 #include "view/CPSOView.h"
 #include "view/Commands.h"

@@ -6,7 +6,7 @@
 
 #include "tools/common/ExitStatus.h"
 #include "tools/common/OptionValues.h"
-#include "tools/common/OutputFile.h"
+#include "base/OutputFile.h"
 #include "render/FilmEncoder.h"
 #include "render/FrameFolder.h"
 #include "render/FrameSource.h"

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/Text.h"
+
 // Turning an option's text into its value. Each function throws OptionValueError with a
 // reason that names the option and the text, for the tool to print after its own name.
 
@@ -16,18 +18,6 @@ struct OptionValueError : std::runtime_error {
 struct OptionValueTooLarge : OptionValueError {
     using OptionValueError::OptionValueError;
 };
-
-// The text as it can stand in a one-line message: control characters become C escapes
-// ("\n", "\t", "\x1b"), so that a value echoed back can neither break the line nor drive
-// the terminal.
-std::string OneLine(std::string_view text);
-
-// The text in single quotes, made one line as OneLine makes it: a name or a value as a
-// message shows it.
-std::string Quoted(std::string_view text);
-
-// The text with its ASCII letters in lower case: names compared without regard to case.
-std::string LowerCase(std::string_view text);
 
 // A whole number from 1 to the largest 32-bit count.
 std::int32_t ParseCount(std::string_view name, std::string_view text);

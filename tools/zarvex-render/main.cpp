@@ -11,7 +11,7 @@
 
 #include "tools/common/ExitStatus.h"
 #include "tools/common/OptionValues.h"
-#include "tools/common/ProcessSetup.h"
+#include "base/ProcessSetup.h"
 #include "render/FrameSource.h"
 #include "render/Interrupt.h"
 #include "render/RenderJobs.h"
