@@ -8,7 +8,7 @@
 #include "platform/headless/ViewHarness.h"
 #include "base/Text.h"
 #include "base/ProcessSetup.h"
-#include "render/RenderOptions.h"
+#include "render/RenderRequest.h"
 #include "view/CPSOView.h"
 #include "view/Commands.h"
 

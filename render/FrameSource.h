@@ -7,7 +7,7 @@
 
 #include "platform/headless/Frame.h"
 #include "swarm/Swarm.h"
-#include "tools/common/SwarmShapeOptions.h"
+#include "swarm/SwarmShape.h"
 
 namespace platform::headless {
 class ViewHarness;

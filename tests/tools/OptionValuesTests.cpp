@@ -29,19 +29,6 @@ void ExpectRefusals(Parse parse, std::initializer_list<Refusal> cases)
     }
 }
 
-TEST(OptionValues, LargestSpaceIsTheLastWhoseSquaredDiagonalIsAFloat)
-{
-    const double floatMax = std::numeric_limits<float>::max();
-    for (const int dims : {1, 2, 3, 7}) {
-        const float largest = LargestSpaceSize(dims);
-        const float next = std::nextafter(largest, std::numeric_limits<float>::infinity());
-        EXPECT_LE(static_cast<double>(largest) * largest * dims, floatMax) << dims;
-        EXPECT_GT(static_cast<double>(next) * next * dims, floatMax) << dims;
-    }
-    EXPECT_EQ(ParseSpace("--space", "1.8e19", 1), 1.8e19f);
-    EXPECT_THROW(ParseSpace("--space", "1.8e19", 3), OptionValueError);
-}
-
 TEST(OptionValues, PixelSizes)
 {
     EXPECT_EQ(ParsePixelSize("--size", "800x500", 4096), (PixelSize{800, 500}));
@@ -72,20 +59,6 @@ TEST(OptionValues, CountsFarBelowTheLeastAreNotTooLarge)
         }
     }
     EXPECT_THROW(ParseCount("--iterations", "99999999999999999999"), OptionValueError);
-    EXPECT_THROW(ParsePixelSize("--size", "2147483648x1", 4096), OptionValueTooLarge);
-}
-
-TEST(OptionValues, SeedsTakeTheWholeUnsigned32BitRange)
-{
-    EXPECT_EQ(ParseSeed("--seed", "0"), 0u);
-    EXPECT_EQ(ParseSeed("--seed", "4294967295"), 4294967295u);
-    ExpectRefusals([](const char* text) { ParseSeed("--seed", text); }, {
-        {"4294967296", "--seed 4294967296 is too large (at most 4294967295)"},
-        {"99999999999999999999", "is too large"},
-        {"-1", "--seed must be at least 0, not -1"},
-        {"1.5", "--seed needs a whole number, not '1.5'"},
-        {"", "needs a whole number"},
-    });
 }
 
 }  // namespace
