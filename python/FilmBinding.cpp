@@ -13,7 +13,6 @@
 #include "base/ProcessSetup.h"
 #include "python/Bindings.h"
 #include "python/GlAccess.h"
-#include "render/FrameSource.h"
 #include "render/Interrupt.h"
 #include "render/RenderJobs.h"
 
@@ -100,12 +99,7 @@ void Film(const std::string& path, const py::int_& iterations, double fps, const
     std::optional<std::string> tooLarge;
     OnGlThread(
         [&] {
-            int largest = 0;
-            {
-                const LibraryChatterMuted muted;
-                largest = LargestFrameSide();
-            }
-            tooLarge = FrameSizeProblem(size, "size", largest);
+            tooLarge = DrawableFrameSizeProblem(size, "size");
             if (tooLarge)
                 return;
             const TerminationsCaught terminations;

@@ -222,12 +222,7 @@ platform::headless::Frame DrawFrame(const py::handle& object, const py::int_& wi
     std::optional<std::string> tooLarge;
     std::string problem;
     OnGlThread([&] {
-        int largest = 0;
-        {
-            const LibraryChatterMuted muted;
-            largest = LargestFrameSide();
-        }
-        tooLarge = FrameSizeProblem(size, "size", largest);
+        tooLarge = DrawableFrameSizeProblem(size, "size");
         if (tooLarge)
             return;
         const PixelSize pixels = SizeOf(size);

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <limits>
 
+#include "base/ProcessSetup.h"
 #include "base/Text.h"
+#include "render/FrameSource.h"
 #include "swarm/SwarmMemory.h"
 #include "view/CPSOView.h"
 
@@ -93,6 +95,17 @@ std::optional<std::string> FrameSizeProblem(const PixelSizeInput& size, std::str
             return PixelSizeProblem(size, name, std::numeric_limits<int>::max());
     }
     return std::nullopt;
+}
+
+std::optional<std::string> DrawableFrameSizeProblem(const PixelSizeInput& size,
+                                                    std::string_view name)
+{
+    int largest = 0;
+    {
+        const LibraryChatterMuted muted;
+        largest = LargestFrameSide();
+    }
+    return FrameSizeProblem(size, name, largest);
 }
 
 std::optional<std::string> TakeFrameSize(RenderRequest& request, const PixelSizeInput& size,

@@ -75,6 +75,11 @@ std::optional<std::string> FilmRateProblem(const RealInput& fps, std::string_vie
 std::optional<std::string> FrameSizeProblem(const PixelSizeInput& size, std::string_view name,
                                             int largestSide);
 
+// FrameSizeProblem against the largest side EGL offers now (its chatter muted meanwhile): what
+// every front end asks once GL is there, on the thread that draws.
+std::optional<std::string> DrawableFrameSizeProblem(const PixelSizeInput& size,
+                                                    std::string_view name);
+
 // The size asked for, read before GL is there: a side below 1 is refused now, in words that
 // call it `name`; a side beyond any int waits for GL (sizeAwaitsGl). Otherwise the size is
 // the request's.

@@ -1,7 +1,7 @@
 #include "swarm/InputValues.h"
 
-#include <charconv>
 #include <cstdio>
+#include <cstdlib>
 
 std::string Written(const WholeInput& input)
 {
@@ -12,9 +12,15 @@ std::string Written(const RealInput& input)
 {
     if (!input.written.empty())
         return input.written;
+    // The shortest text that gives the same number back ("0.1", "1e+30"), by hand: not every
+    // standard library the swarm is built with prints a double through to_chars.
     char text[40];
-    const auto result = std::to_chars(text, text + sizeof text, input.value);
-    return std::string(text, result.ptr);
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, input.value);
+        if (std::strtod(text, nullptr) == input.value)
+            break;
+    }
+    return text;
 }
 
 std::string FloatText(float value)

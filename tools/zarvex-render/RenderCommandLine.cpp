@@ -70,13 +70,6 @@ RealInput ParseFps(const std::string& text)
 
 }  // namespace
 
-std::string RenderCommand::SizeProblem(int largestSide) const
-{
-    if (const auto problem = FrameSizeProblem(size, "--size", largestSide))
-        return "zarvex-render: " + OneLine(*problem);
-    return {};
-}
-
 RenderCommand ParseRenderArguments(const std::vector<std::string_view>& args,
                                    std::uint64_t memoryBudget)
 {
@@ -101,7 +94,7 @@ RenderCommand ParseRenderArguments(const std::vector<std::string_view>& args,
         atGiven = true;
     });
     commandLine.addOption("--size", [&](const std::string& text) {
-        // How large GL can draw is known once GL is there (SizeProblem): a side beyond any
+        // How large GL can draw is known once GL is there: a side beyond any
         // int is judged then, against the real limit.
         command.size = ReadPixelSize("--size", text);
         ThrowIfProblem(TakeFrameSize(request, command.size, "--size"));

@@ -11,16 +11,12 @@
 
 // The command line of zarvex-render, turned into a request without touching the process or
 // GL: main passes the arguments and the memory it may use. Whether GL can draw the size asked
-// for is known only once GL is there (SizeProblem).
+// for is known only once GL is there (DrawableFrameSizeProblem).
 
 struct RenderCommand : ToolCommand {
     RenderRequest request;
     PixelSizeInput size{800, 600};  // as given, judged against GL's limit once GL is there
     bool quiet = false;
-
-    // The error line when GL cannot draw frames of the size asked for, whose sides may be at
-    // most `largestSide` (0 when unknown); empty when it can.
-    std::string SizeProblem(int largestSide) const;
 };
 
 // Arguments after the program name; "--name value" and "--name=value", the last of a repeated

@@ -11,7 +11,6 @@
 
 #include "base/ProcessSetup.h"
 #include "base/Text.h"
-#include "render/FrameSource.h"
 #include "render/Interrupt.h"
 #include "render/RenderJobs.h"
 #include "tools/common/ExitStatus.h"
@@ -83,13 +82,8 @@ int main(int argc, char** argv)
     CatchInterrupts();
     // Whether GL can draw the size asked for is known once EGL is there; without a display
     // the frame source says so.
-    int largest = 0;
-    {
-        const LibraryChatterMuted muted;
-        largest = LargestFrameSide();
-    }
-    if (const std::string problem = command.SizeProblem(largest); !problem.empty()) {
-        std::cerr << problem << '\n';
+    if (const auto problem = DrawableFrameSizeProblem(command.size, "--size")) {
+        std::cerr << "zarvex-render: " << OneLine(*problem) << '\n';
         return kExitBadArguments;
     }
 
