@@ -74,7 +74,7 @@ std::optional<std::string> FilmRateProblem(const RealInput& fps, std::string_vie
     const std::string rate(name);
     if (std::isnan(fps.value))
         return rate + " needs a number, not " + Quoted(Written(fps));
-    if (std::signbit(fps.value) || !(fps.value > 0.0))
+    if (!(fps.value > 0.0))
         return rate + " must be greater than 0, not " + Written(fps);
     if (!std::isfinite(fps.value) || fps.value > kLargestFps)
         return rate + " " + Written(fps) + " is too large (at most 1000)";
