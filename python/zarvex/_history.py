@@ -1,6 +1,11 @@
 """What a run did, step by step."""
 
 
+def _column(key, doc):
+    """A read-only property for one of the run's arrays; None when the run did not keep it."""
+    return property(lambda self: self._arrays.get(key), doc=doc)
+
+
 class History:
     """What a run did, one row a step.
 
@@ -17,31 +22,16 @@ class History:
         self._positions = None if trail is None else trail[1:]
         self._previous_positions = None if trail is None else trail[:-1]
 
-    @property
-    def iteration(self):
-        """The swarm's iteration after each step (int64): 1 for the first step of a swarm."""
-        return self._arrays['iteration']
-
-    @property
-    def guide(self):
-        """The particle each step chose to follow (int64): the one with the lowest best cost."""
-        return self._arrays['guide']
-
-    @property
-    def guide_cost(self):
-        """The guide's cost in each step (float32). The guide is the particle with the lowest
-        best cost, so this equals best_cost at every step."""
-        return self._arrays['guide_cost']
-
-    @property
-    def mean_cost(self):
-        """The mean of each step's finite costs (float32); NaN when none is finite."""
-        return self._arrays['mean_cost']
-
-    @property
-    def best_cost(self):
-        """The lowest cost any particle has had up to and including each step (float32)."""
-        return self._arrays['best_cost']
+    iteration = _column('iteration', """The swarm's iteration after each step (int64): 1 for the
+        first step of a swarm.""")
+    guide = _column('guide', """The particle each step chose to follow (int64): the one with
+        the lowest best cost.""")
+    guide_cost = _column('guide_cost', """The guide's cost in each step (float32). The guide is
+        the particle with the lowest best cost, so this equals best_cost at every step.""")
+    mean_cost = _column('mean_cost', """The mean of each step's finite costs (float32); NaN when
+        none is finite.""")
+    best_cost = _column('best_cost', """The lowest cost any particle has had up to and including
+        each step (float32).""")
 
     @property
     def positions(self):
@@ -56,17 +46,10 @@ class History:
         is where the run started, row k is positions[k - 1]."""
         return self._previous_positions
 
-    @property
-    def previous_costs(self):
-        """Each step's cost of every particle at previous_positions, steps x N float32; None
-        unless the run had positions=True."""
-        return self._arrays.get('costs')
-
-    @property
-    def costs(self):
-        """The same array as previous_costs, under the name it first had: costs[k] belongs to
-        previous_positions[k], not to positions[k]."""
-        return self._arrays.get('costs')
+    previous_costs = _column('costs', """Each step's cost of every particle at
+        previous_positions, steps x N float32; None unless the run had positions=True.""")
+    costs = _column('costs', """The same array as previous_costs, under the name it first had:
+        costs[k] belongs to previous_positions[k], not to positions[k].""")
 
     def __len__(self):
         return len(self.iteration)
