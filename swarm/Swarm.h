@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "swarm/Particle.h"
+#include "swarm/SwarmMeasures.h"
+#include "swarm/SwarmRules.h"
 #include "swarm/SwarmState.h"
 
 // A particle swarm that searches a cube for a place close to a heavily weighted target.
@@ -19,15 +21,22 @@ public:
     static constexpr float kDefaultSpaceSize = 2.0f;
 
     // Draws nothing and makes no particles or targets: that is Reset's job. The swarm's
-    // generator starts from `seed`; seed 1 is the program's own sequence.
+    // generator starts from `seed`; seed 1 is the program's own sequence. The rules are taken
+    // as they are: whoever takes them from a user checks them with SwarmRulesProblem first.
     CSwarm(std::int32_t particleCount = kDefaultParticleCount,
            std::int32_t dimensions = kDefaultDimensions,
            std::int32_t targetCount = kDefaultTargetCount,
            float spaceSize = kDefaultSpaceSize,
-           std::uint32_t seed = 1);
+           std::uint32_t seed = 1,
+           const SwarmRules& rules = SwarmRules());
 
     // The seed the swarm's generator started from.
     std::uint32_t Seed() const { return m_seed; }
+    // How the swarm's particles move.
+    const SwarmRules& Rules() const { return m_rules; }
+
+    // Diversity and speed after the last Step (or Reset), computed on each call.
+    SwarmMeasures Measures() const { return MeasureSwarm(*this); }
 
     // A new random start, continuing the swarm's own sequence.
     void Reset();
@@ -68,6 +77,11 @@ private:
     float DistanceToTarget(const Particle& particle, const FloatVector& target) const;
     void EvaluateParticle(Particle& particle) const;
     void MoveParticle(Particle& particle);
+    // The move with the terms the rules leave out taken out when compiling, so that a swarm
+    // with the default rules moves as fast as one that never had any.
+    template <bool Inertia, bool Limited>
+    void MoveParticleAs(Particle& particle);
 
     std::uint32_t m_seed;
+    SwarmRules m_rules;
 };
