@@ -18,14 +18,18 @@ static void BM_SwarmStep(benchmark::State& state)
 BENCHMARK(BM_SwarmStep)->Arg(CSwarm::kDefaultParticleCount)->Arg(200000)->Unit(benchmark::kMicrosecond);
 
 // The same Step with every rule set: the inertia term and the speed limit are the move's
-// extra work. The values keep the swarm converging, so the numbers stay finite and ordinary.
+// extra work. Arg 1 (the second) picks the rules: 0, usual ones, under which the swarm moves
+// as swarms do; 1, rules whose terms are computed but change no position (an inertia of
+// 1e-300 and a limit of 1e300), so that the swarm goes where the default one goes and only
+// the cost of the terms differs from BM_SwarmStep's.
 static void BM_SwarmStepWithRules(benchmark::State& state)
 {
     SwarmRules rules;
-    rules.inertia = 0.7;
-    rules.cognitive = 1.5;
-    rules.social = 1.5;
-    rules.maxSpeed = 0.5;
+    const bool sameMoves = state.range(1) != 0;
+    rules.inertia = sameMoves ? 1e-300 : 0.7;
+    rules.cognitive = sameMoves ? 2.0 : 1.5;
+    rules.social = sameMoves ? 2.0 : 1.5;
+    rules.maxSpeed = sameMoves ? 1e300 : 0.5;
     CSwarm swarm(static_cast<std::int32_t>(state.range(0)), CSwarm::kDefaultDimensions,
                  CSwarm::kDefaultTargetCount, CSwarm::kDefaultSpaceSize, 1, rules);
     swarm.Reset();
@@ -36,7 +40,9 @@ static void BM_SwarmStepWithRules(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_SwarmStepWithRules)->Arg(CSwarm::kDefaultParticleCount)->Arg(200000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SwarmStepWithRules)
+    ->ArgsProduct({{CSwarm::kDefaultParticleCount, 200000}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
 // Diversity and speed are computed when read; a front end reads them once per Step.
 static void BM_SwarmMeasures(benchmark::State& state)
