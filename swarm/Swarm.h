@@ -49,8 +49,9 @@ public:
     // What Reset and Step have made of the swarm so far, to keep or to show.
     const SwarmState& State() const { return *this; }
     // Puts back a state taken from this swarm or from one of the same shape (or from one that
-    // was never reset); the swarm then goes on as the one it came from. Throws
-    // std::invalid_argument, the swarm untouched, for a state of another shape.
+    // was never reset); the swarm then goes on as the one it came from, if that one had the
+    // same rules (the rules are the swarm's, not the state's). Throws std::invalid_argument,
+    // the swarm untouched, for a state of another shape.
     void Restore(const SwarmState& state);
     // Whether `state` belongs to a swarm of this one's shape: particle and target counts and
     // coordinates, or the empty state of a swarm never reset.
