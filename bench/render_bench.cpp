@@ -29,7 +29,7 @@
 
 #include "render/FilmEncoder.h"
 #include "render/FrameSource.h"
-#include "tools/common/OutputFile.h"
+#include "base/OutputFile.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
-#include <cstdio>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -14,16 +13,16 @@
 #include <thread>
 #include <vector>
 
+#include "base/ProcessSetup.h"
 #include "python/Bindings.h"
 #include "python/GlAccess.h"
 #include "render/FrameSource.h"
 #include "render/PngFile.h"
-#include "render/RenderOptions.h"
+#include "render/RenderRequest.h"
+#include "swarm/StepCosts.h"
 #include "swarm/Swarm.h"
-#include "tools/common/OptionValues.h"
-#include "tools/common/ProcessSetup.h"
-#include "tools/common/SwarmShapeOptions.h"
-#include "tools/zarvex-swarm/SwarmTrace.h"
+#include "swarm/SwarmMemory.h"
+#include "swarm/SwarmShape.h"
 
 namespace py = pybind11;
 
@@ -94,12 +93,6 @@ private:
     bool m_turning = false;
 };
 
-void Raise(PyObject* type, const std::string& message)
-{
-    PyErr_SetString(type, message.c_str());
-    throw py::error_already_set();
-}
-
 // The swarm behind `self`. An object made by __new__ alone has none: pybind11 would hand
 // out memory that was never constructed, so its methods take the object and ask here.
 SwarmObject& Of(const py::handle& self)
@@ -147,30 +140,13 @@ private:
     SwarmObject* m_swarm = nullptr;
 };
 
-std::string Text(double value)
-{
-    char text[40];
-    std::snprintf(text, sizeof text, "%.17g", value);
-    return text;
-}
-
-// Python's whole numbers have no size limit: the tools' parsers read them as text, and say
-// of 2**64 what they say of 2**31.
-std::string Text(const py::int_& value) { return py::str(py::handle(value)).cast<std::string>(); }
-
 SwarmShape CheckedShape(const py::int_& particles, const py::int_& targets, double space,
                         const py::int_& seed)
 {
-    SwarmShape shape;
-    CheckedValue([&] {
-        shape.particles = ParseCount("particles", Text(particles));
-        shape.targets = ParseCount("targets", Text(targets));
-        shape.space = ParseSpace("space", Text(space), CSwarm::kDefaultDimensions);
-        shape.seed = ParseSeed("seed", Text(seed));
-        return 0;
-    });
-    if (const auto problem = SwarmShapeProblem(shape, MemoryBudget()))
-        Raise(PyExc_MemoryError, *problem);
+    const SwarmShapeInput input{WholeOf(particles), WholeOf(targets), RealInput(space), WholeOf(seed)};
+    RaiseIfProblem(SwarmShapeProblem(input));
+    const SwarmShape shape = ShapeOf(input);
+    RaiseIfProblem(SwarmMemoryProblem(shape, MemoryBudget()), PyExc_MemoryError);
     return shape;
 }
 
@@ -266,29 +242,25 @@ platform::headless::Frame DrawFrame(const py::handle& object, const py::int_& wi
 {
     SwarmObject& self = Of(object);
     const Claim claim(self, false);
-    int overflow = 0;
-    const long long at = PyLong_AsLongLongAndOverflow(tick.ptr(), &overflow);
-    if (overflow != 0 || at < 0 || at >= kTicksPerIteration)
-        throw py::value_error("tick must be from 0 to 200, not " + Text(tick));
-    const std::string size = Text(width) + "x" + Text(height);
+    const WholeInput at = WholeOf(tick);
+    RaiseIfProblem(TickProblem(at, "tick"));
+    const PixelSizeInput size{WholeOf(width), WholeOf(height)};
     platform::headless::Frame frame;
+    std::optional<std::string> tooLarge;
     std::string problem;
     OnGlThread([&] {
-        int largest = 0;
-        {
-            const LibraryChatterMuted muted;
-            largest = LargestFrameSide();
-        }
-        const PixelSize pixels = CheckedValue([&] {
-            return ParsePixelSize("size", size, largest > 0 ? largest : std::numeric_limits<int>::max());
-        });
+        tooLarge = DrawableFrameSizeProblem(size, "size");
+        if (tooLarge)
+            return;
+        const PixelSize pixels = SizeOf(size);
         FrameSource& source = self.Frames(pixels.width, pixels.height, turning,
-                                          self.swarm.m_iteration == 0 && at == 0);
-        if (source.drawSwarm(self.swarm.State(), at))
+                                          self.swarm.m_iteration == 0 && at.value == 0);
+        if (source.drawSwarm(self.swarm.State(), at.value))
             frame = source.frame();
         else
             problem = source.problem();
     });
+    RaiseIfProblem(tooLarge);
     if (!problem.empty())
         throw std::runtime_error(problem);
     return frame;
@@ -316,7 +288,7 @@ public:
         if (iteration.size() < iteration.capacity())
             return true;
         const std::size_t steps = std::max<std::size_t>(64, iteration.capacity() * 2);
-        const std::uint64_t bytes = static_cast<std::uint64_t>(steps) * bytesPerStep();
+        const std::uint64_t bytes = static_cast<std::uint64_t>(steps) * HistoryBytesPerStep(m_particles, m_withPositions);
         if (bytes > MemoryBudget())
             return false;
         try {
@@ -349,11 +321,6 @@ public:
         }
     }
 
-    std::uint64_t bytesPerStep() const
-    {
-        return 2 * 8 + 3 * 4 + (m_withPositions ? m_particles * (3 * 4 + 4) : 0);
-    }
-
     py::dict arrays()
     {
         const auto steps = static_cast<py::ssize_t>(iteration.size());
@@ -379,23 +346,22 @@ private:
     bool m_withPositions;
 };
 
-py::dict Run(const py::object& owner, const py::int_& count, bool withPositions,
+py::dict Run(const py::object& owner, const py::int_& iterations, bool withPositions,
              const py::object& callback)
 {
     SwarmObject& self = Of(owner);
     const Claim claim(self, true);
-    const std::int32_t steps = CheckedValue([&] { return ParseIndex("iterations", Text(count)); });
+    const WholeInput count = WholeOf(iterations);
+    RaiseIfProblem(WholeNumberProblem(count, "iterations", 0, kMostCount));
+    const auto steps = static_cast<std::int32_t>(count.value);
     HistoryColumns history(self.swarm, withPositions);
-    if (callback.is_none()) {
-        // Without a callback the run goes to its end: one that cannot is refused before it
-        // starts, the swarm untouched.
-        const std::uint64_t needed = history.bytesPerStep() * static_cast<std::uint64_t>(steps);
-        if (needed > MemoryBudget())
-            Raise(PyExc_MemoryError, "a history of " + std::to_string(steps) + " steps" +
-                                         (withPositions ? " with the positions of " + std::to_string(self.swarm.m_particleCount) + " particles" : "") +
-                                         " needs about " + std::to_string(needed >> 20) + " MiB, more than the " +
-                                         std::to_string(MemoryBudget() >> 20) + " MiB of memory available");
-    }
+    // Without a callback the run goes to its end: one that cannot is refused before it starts,
+    // the swarm untouched.
+    if (callback.is_none())
+        RaiseIfProblem(HistoryMemoryProblem(static_cast<std::uint64_t>(steps),
+                                            static_cast<std::uint64_t>(self.swarm.m_particleCount),
+                                            withPositions, MemoryBudget()),
+                       PyExc_MemoryError);
 
     std::int32_t done = 0;
     bool interrupted = false, full = false;
@@ -461,11 +427,19 @@ auto Property(Get get)
 
 void BindSwarm(py::module_& module)
 {
+    // The swarm's defaults, for the signatures of the module's Python part.
+    module.attr("DEFAULT_PARTICLES") = CSwarm::kDefaultParticleCount;
+    module.attr("DEFAULT_TARGETS") = CSwarm::kDefaultTargetCount;
+    module.attr("DEFAULT_SPACE") = CSwarm::kDefaultSpaceSize;
+    module.attr("DEFAULT_SEED") = CSwarm::kDefaultSeed;
+    module.attr("DEFAULT_FRAME_SIZE") = py::make_tuple(kDefaultFrameSize.width, kDefaultFrameSize.height);
     py::class_<SwarmObject>(module, "_Swarm")
         .def(py::init([](const py::int_& particles, const py::int_& targets, double space, const py::int_& seed) {
                  return std::make_unique<SwarmObject>(CheckedShape(particles, targets, space, seed));
              }),
-             py::arg("particles"), py::arg("targets"), py::arg("space"), py::arg("seed"))
+             py::arg("particles") = CSwarm::kDefaultParticleCount,
+             py::arg("targets") = CSwarm::kDefaultTargetCount,
+             py::arg("space") = CSwarm::kDefaultSpaceSize, py::arg("seed") = CSwarm::kDefaultSeed)
         .def_property_readonly("targets", &Centres,
                                "The targets' centres, targets x 3 float32, drawn by the last reset.")
         .def_property_readonly("weights", &Weights,

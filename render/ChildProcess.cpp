@@ -13,7 +13,7 @@
 #include <cstring>
 #include <thread>
 
-#include "tools/common/OptionValues.h"
+#include "base/Text.h"
 
 extern char** environ;
 

@@ -15,7 +15,7 @@
 #include <cstring>
 #include <new>
 
-#include "tools/common/OptionValues.h"
+#include "base/Text.h"
 #include "render/ChildProcess.h"
 #include "render/RgbFrame.h"
 

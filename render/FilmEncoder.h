@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/headless/Frame.h"
-#include "render/RenderOptions.h"
+#include "render/RenderRequest.h"
 
 // What ffmpeg is asked to make: the container and codec follow the kind (MP4, WebM or GIF).
 struct FilmSettings {

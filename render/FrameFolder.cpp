@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "tools/common/OptionValues.h"
-#include "tools/common/OutputFile.h"
+#include "base/Text.h"
+#include "base/OutputFile.h"
 
 namespace {
 

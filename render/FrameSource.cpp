@@ -6,9 +6,9 @@
 
 #include "platform/headless/EglDisplay.h"
 #include "platform/headless/ViewHarness.h"
-#include "tools/common/OptionValues.h"
-#include "tools/common/ProcessSetup.h"
-#include "render/RenderOptions.h"
+#include "base/Text.h"
+#include "base/ProcessSetup.h"
+#include "render/RenderRequest.h"
 #include "view/CPSOView.h"
 #include "view/Commands.h"
 

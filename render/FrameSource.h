@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/headless/Frame.h"
+#include "swarm/SwarmShape.h"
 #include "swarm/SwarmState.h"
-#include "tools/common/SwarmShapeOptions.h"
 
 namespace platform::headless {
 class ViewHarness;

@@ -5,8 +5,8 @@
 #include <QImage>
 #include <QImageWriter>
 
-#include "tools/common/OptionValues.h"
-#include "tools/common/OutputFile.h"
+#include "base/Text.h"
+#include "base/OutputFile.h"
 #include "render/RgbFrame.h"
 
 bool EncodePng(const platform::headless::Frame& frame, std::string& png, std::string& error)

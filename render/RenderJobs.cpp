@@ -1,148 +1,138 @@
 #include "render/RenderJobs.h"
 
 #include <functional>
-#include <iostream>
 #include <string>
 
-#include "tools/common/ExitStatus.h"
-#include "tools/common/OptionValues.h"
-#include "tools/common/OutputFile.h"
+#include "base/OutputFile.h"
 #include "render/FilmEncoder.h"
 #include "render/FrameFolder.h"
 #include "render/FrameSource.h"
-#include "render/Interrupt.h"
 #include "render/PngFile.h"
-#include "render/Progress.h"
 
 namespace {
 
-int Failed(const std::string& reason)
+bool Failed(RenderHooks& hooks, const std::string& reason)
 {
-    std::cerr << "zarvex-render: " << reason << '\n';
-    return kExitFailed;
+    hooks.ended();
+    hooks.failed(reason);
+    return false;
 }
 
-bool Interrupted() { return Interruption() != 0; }
-
-// The frame source could not draw: say why, unless the user stopped it.
-int DrawFailed(const FrameSource& source)
+// The frame source could not draw: say why, unless the caller stopped it.
+bool DrawFailed(RenderHooks& hooks, const FrameSource& source)
 {
-    return Interrupted() ? kExitFailed : Failed(source.problem());
+    return hooks.stopped() ? false : Failed(hooks, source.problem());
 }
 
-// What every job draws from: the options' picture size, swarm and turning.
-FrameSource SourceFor(const RenderOptions& options)
+// What every job draws from: the request's picture size, swarm and turning.
+FrameSource SourceFor(const RenderRequest& request)
 {
-    return FrameSource(options.size.width, options.size.height, options, options.rotate);
+    return FrameSource(request.size.width, request.size.height, request.shape, request.rotate);
 }
 
-// Draws the run's frames in turn, with the progress line, and hands each to `take` with its
-// number from 0; `take` returns false to stop early. False when a frame could not be drawn or
-// the user interrupted the run.
-bool DrawEachFrame(const RenderOptions& options, FrameSource& source, Progress& progress,
-                   const std::function<bool(std::int64_t)>& take,
-                   const std::function<bool()>& stopped = Interrupted)
+// Draws the run's frames in turn, counting them, and hands each to `take` with its number from
+// 0; `take` returns false to stop early. False when a frame could not be drawn or the caller
+// stopped the run.
+bool DrawEachFrame(const RenderRequest& request, FrameSource& source, RenderHooks& hooks,
+                   const std::function<bool(std::int64_t)>& take)
 {
-    const std::int64_t count = options.frameCount();
+    const std::function<bool()> stopped = [&hooks] { return hooks.stopped(); };
+    const std::int64_t count = request.frameCount();
+    hooks.started(count, RenderWork::Frames);
     for (std::int64_t i = 0; i < count; ++i) {
-        if (stopped() || !source.drawAt(options.frameTick(i), stopped))
+        if (stopped() || !source.drawAt(request.frameTick(i), stopped))
             return false;
         if (!take(i))
             break;
-        progress.update(i + 1);
+        hooks.advanced(i + 1);
     }
     return true;
 }
 
 }  // namespace
 
-int RenderStill(const RenderOptions& options)
+bool RenderStill(const RenderRequest& request, RenderHooks& hooks)
 {
     std::string error;
     OutputFile output;
-    if (!output.open(options.output, error))
-        return Failed(error);
-    FrameSource source = SourceFor(options);
-    // A late moment takes the swarm's Steps up to it, hours for the last iterations: the
-    // progress line counts them as a film counts its frames.
-    const std::int64_t iterations = options.atTick / kTicksPerIteration;
-    Progress progress(iterations, !options.quiet && iterations > 0, {"iterations", "iterations/s"});
-    const bool drawn = source.drawAt(options.atTick, Interrupted, [&](std::int64_t tick) {
-        progress.update(tick / kTicksPerIteration);
-    });
-    progress.clear();
+    if (!output.open(request.output, error))
+        return Failed(hooks, error);
+    FrameSource source = SourceFor(request);
+    // A late moment takes the swarm's Steps up to it, hours for the last iterations: they are
+    // counted as a film's frames are.
+    hooks.started(request.atTick / kTicksPerIteration, RenderWork::Iterations);
+    const bool drawn = source.drawAt(
+        request.atTick, [&hooks] { return hooks.stopped(); },
+        [&hooks](std::int64_t tick) { hooks.advanced(tick / kTicksPerIteration); });
+    hooks.ended();
     if (!drawn)
-        return DrawFailed(source);
-    if (Interrupted())
-        return kExitFailed;
-    if (!WritePng(source.frame(), output, error, true, Interrupted))
-        return Interrupted() ? kExitFailed : Failed(error);
-    return 0;
+        return DrawFailed(hooks, source);
+    if (hooks.stopped())
+        return false;
+    if (!WritePng(source.frame(), output, error, true, [&hooks] { return hooks.stopped(); }))
+        return hooks.stopped() ? false : Failed(hooks, error);
+    return true;
 }
 
-int RenderFrames(const RenderOptions& options)
+bool RenderFrames(const RenderRequest& request, RenderHooks& hooks)
 {
     std::string error;
     FrameFolder folder;
-    if (!folder.open(options.output, error))
-        return Failed(error);
-    FrameSource source = SourceFor(options);
-    Progress progress(options.frameCount(), !options.quiet);
-    const bool drawn = DrawEachFrame(options, source, progress, [&](std::int64_t i) {
+    if (!folder.open(request.output, error))
+        return Failed(hooks, error);
+    FrameSource source = SourceFor(request);
+    const bool drawn = DrawEachFrame(request, source, hooks, [&](std::int64_t i) {
         std::string png;
         return EncodePng(source.frame(), png, error) && folder.add(i + 1, png, error);
     });
-    progress.clear();
+    hooks.ended();
     if (!drawn)
-        return DrawFailed(source);
+        return DrawFailed(hooks, source);
     if (!error.empty())
-        return Failed(error);
-    if (Interrupted())
-        return kExitFailed;
+        return Failed(hooks, error);
+    if (hooks.stopped())
+        return false;
     if (!folder.commit(error))
-        return Failed(error);
-    return 0;
+        return Failed(hooks, error);
+    return true;
 }
 
-int RenderFilm(const RenderOptions& options, const JobHooks& hooks)
+bool RenderFilm(const RenderRequest& request, RenderHooks& hooks)
 {
-    const auto stopped = [&hooks] { return hooks.stop ? hooks.stop() : Interrupted(); };
-    const auto failed = [&](const std::string& reason) {
-        if (hooks.fail)
-            hooks.fail(reason);
-        else
-            Failed(reason);
-        return kExitFailed;
-    };
+    const std::function<bool()> stopped = [&hooks] { return hooks.stopped(); };
     std::string error;
     OutputFile output;
-    if (!output.open(options.output, error))
-        return failed(error);
-    FilmEncoder encoder({options.kind, options.size.width, options.size.height, options.fps});
+    if (!output.open(request.output, error))
+        return Failed(hooks, error);
+    FilmEncoder encoder({request.kind, request.size.width, request.size.height, request.filmRate()});
     if (!encoder.start(output.temporaryPath(), error))
-        return failed(error);
-    FrameSource source = SourceFor(options);
-    Progress progress(options.frameCount(), !options.quiet && !hooks.progress);
+        return Failed(hooks, error);
+    FrameSource source = SourceFor(request);
     // A frame is refused when ffmpeg has stopped: finish then says why.
-    const bool drawn = DrawEachFrame(options, source, progress, [&](std::int64_t i) {
-        if (!encoder.addFrame(source.frame(), stopped))
-            return false;
-        if (hooks.progress)
-            hooks.progress(i + 1, options.frameCount());
-        return true;
-    }, stopped);
+    const bool drawn = DrawEachFrame(request, source, hooks, [&](std::int64_t) {
+        return encoder.addFrame(source.frame(), stopped);
+    });
     if (!drawn) {
-        progress.clear();
-        return stopped() ? kExitFailed : failed(source.problem());
+        hooks.ended();
+        return stopped() ? false : Failed(hooks, source.problem());
     }
     if (stopped())
-        return kExitFailed;
-    progress.note("ffmpeg is finishing the film");
+        return false;
+    hooks.noted("ffmpeg is finishing the film");
     const bool finished = encoder.finish(error, stopped);
-    progress.clear();
+    hooks.ended();
     if (!finished)
-        return stopped() ? kExitFailed : failed(error);
+        return stopped() ? false : Failed(hooks, error);
     if (!output.commit(error))
-        return failed(error);
-    return 0;
+        return Failed(hooks, error);
+    return true;
+}
+
+bool Render(const RenderRequest& request, RenderHooks& hooks)
+{
+    switch (request.kind) {
+    case OutputKind::Still: return RenderStill(request, hooks);
+    case OutputKind::Frames: return RenderFrames(request, hooks);
+    default: return RenderFilm(request, hooks);
+    }
 }

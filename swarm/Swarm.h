@@ -19,6 +19,7 @@ public:
     static constexpr std::int32_t kDefaultDimensions = 3;
     static constexpr std::int32_t kDefaultTargetCount = 30;
     static constexpr float kDefaultSpaceSize = 2.0f;
+    static constexpr std::uint32_t kDefaultSeed = 1;
 
     // Draws nothing and makes no particles or targets: that is Reset's job. The swarm's
     // generator starts from `seed`; seed 1 is the program's own sequence. The rules are taken
@@ -27,7 +28,7 @@ public:
            std::int32_t dimensions = kDefaultDimensions,
            std::int32_t targetCount = kDefaultTargetCount,
            float spaceSize = kDefaultSpaceSize,
-           std::uint32_t seed = 1,
+           std::uint32_t seed = kDefaultSeed,
            const SwarmRules& rules = SwarmRules());
 
     // The seed the swarm's generator started from.

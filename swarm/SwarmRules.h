@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "swarm/InputValues.h"
+
 // How a swarm's particles move, besides its shape and seed: the weight of a particle's own
 // last move (inertia), of the pull towards its personal best (cognitive) and towards the guide
 // (social), and a limit on each coordinate's step. The defaults are the swarm's original
@@ -26,16 +28,27 @@ struct SwarmRules {
     bool operator==(const SwarmRules&) const = default;
 };
 
-// What each front end calls the rules, so that a refusal names what the user typed:
-// "--inertia" on a command line, "inertia" in Python.
-struct RuleNames {
-    std::string inertia;
-    std::string cognitive;
-    std::string social;
-    std::string maxSpeed;
+// Rules as a front end read them; what it was not given keeps the default.
+struct SwarmRulesInput {
+    RealInput inertia{SwarmRules::kDefaultInertia};
+    RealInput cognitive{SwarmRules::kDefaultCognitive};
+    RealInput social{SwarmRules::kDefaultSocial};
+    std::optional<RealInput> maxSpeed;
 };
 
-// One line saying what is wrong with the first rule out of its limits, or nothing when every
-// rule is usable: each a finite number, inertia from 0 to 1, cognitive and social from 0 to 4,
-// a speed limit above 0 and at most 10^6.
-std::optional<std::string> SwarmRulesProblem(const SwarmRules& rules, const RuleNames& names);
+// What each rule is called where the user gives it: "--inertia" on the command line.
+struct SwarmRulesNames {
+    std::string inertia = "inertia";
+    std::string cognitive = "cognitive";
+    std::string social = "social";
+    std::string maxSpeed = "max_speed";
+};
+
+// Why a swarm cannot move by those rules, or nothing: each a finite number, inertia from 0 to
+// 1, cognitive and social from 0 to 4, a speed limit above 0 and at most 10^6. The rules are
+// judged in that order, the first problem told.
+std::optional<std::string> SwarmRulesProblem(const SwarmRulesInput& input,
+                                             const SwarmRulesNames& names = {});
+
+// The rules of an input that SwarmRulesProblem passed.
+SwarmRules RulesOf(const SwarmRulesInput& input);

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "swarm/SwarmMemory.h"
+
 namespace {
 
 // What the browser gives the program at most (emscripten's largest memory).
@@ -71,7 +73,14 @@ std::variant<PageShape, std::string> ReadPageShape(const std::array<double, kPag
     shape.resets = static_cast<std::int32_t>(values[kResets]);
     shape.iteration = static_cast<std::int32_t>(values[kIteration]);
     // Within the page's limits, and within what the swarm itself allows, as every tool checks.
-    if (auto problem = SwarmShapeProblem(shape.swarm, kPageMemory))
+    SwarmShapeInput input;
+    input.particles = shape.swarm.particles;
+    input.targets = shape.swarm.targets;
+    input.space = static_cast<double>(values[kSpace]);
+    input.seed = static_cast<std::int64_t>(shape.swarm.seed);
+    if (auto problem = SwarmShapeProblem(input))
+        return *problem;
+    if (auto problem = SwarmMemoryProblem(shape.swarm, kPageMemory))
         return *problem;
     return shape;
 }

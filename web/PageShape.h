@@ -6,7 +6,7 @@
 #include <string>
 #include <variant>
 
-#include "tools/common/SwarmShapeOptions.h"
+#include "swarm/SwarmShape.h"
 
 // What the page's address may say: the swarm, and where its history stands. The page keeps to
 // smaller swarms than the tools, so that a shared link cannot hold a browser for minutes; the

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "swarm/Swarm.h"
-#include "tools/zarvex-swarm/StepCosts.h"
+#include "swarm/StepCosts.h"
 #include "view/CPSOView.h"
 
 // The swarm view as the page shows it: the program's view, plus one iteration at a time on

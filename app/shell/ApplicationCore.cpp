@@ -2,9 +2,8 @@
 
 #include "app/shell/DocTemplate.h"
 #include "app/shell/Ids.h"
-#include "Application.h"
-#include "CommandLineInfo.h"
-#include "FrameWnd.h"
+#include "app/shell/CommandLineInfo.h"
+#include "app/shell/Shell.h"
 
 namespace shell {
 

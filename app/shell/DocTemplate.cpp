@@ -4,10 +4,8 @@
 
 #include "platform/MessageBox.h"
 #include "app/shell/FrameworkStrings.h"
-#include "Application.h"
-#include "Document.h"
-#include "FrameWnd.h"
-#include "Resources.h"
+#include "app/shell/Document.h"
+#include "app/shell/Shell.h"
 
 namespace shell {
 

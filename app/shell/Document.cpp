@@ -5,7 +5,7 @@
 #include "platform/MessageBox.h"
 #include "app/shell/FrameworkStrings.h"
 #include "app/shell/Ids.h"
-#include "Application.h"
+#include "app/shell/Shell.h"
 
 namespace shell {
 

@@ -7,8 +7,6 @@
 
 #include "platform/CommandTarget.h"
 #include "app/shell/Toolkit.h"
-// The toolkit's archive over its files.
-#include "Archive.h"
 
 // The base of a program's documents: a title, the file it was last opened from or saved
 // to, and the save commands. What a document writes and reads is its Serialize's business;

@@ -6,8 +6,7 @@
 #include "app/shell/CommandRoute.h"
 #include "app/shell/Document.h"
 #include "app/shell/Ids.h"
-#include "Application.h"
-#include "FrameWnd.h"
+#include "app/shell/Shell.h"
 
 namespace shell {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/shell/ProfileString.h"
-// The toolkit's settings store: the QSettings file or the registry key.
-#include "Profile.h"
+// The toolkit's settings store (Profile): the QSettings file or the registry key.
+#include "app/shell/Toolkit.h"
 
 // The files a program has most recently opened or saved, newest first, kept in the
 // program's settings between runs, and the names the standard settings are kept under.

@@ -4,9 +4,6 @@
 // it, whose obligations app/shell/Toolkit.h lists.
 #include "app/shell/Toolkit.h"
 
-#include "Resources.h"
-#include "Archive.h"
-#include "Profile.h"
 #include "Application.h"
 #include "FrameWnd.h"
 #include "ToolBar.h"

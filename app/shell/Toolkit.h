@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "platform/CommandTarget.h"
 #include "platform/WindowClass.h"
 
 // Everything a toolkit gives the shell, in one place. A toolkit is a folder
@@ -13,7 +16,8 @@
 //   ShellText.h     Text, TextList, kSwitchStarts, IsEmpty, TextFromUtf8 and Utf8;
 //   NativeWindow.h  NativeWindow, the pointer to a window of the toolkit's;
 //   Resources.h     Resources (String(id)) and StringField(text, index);
-//   Archive.h       Archive (IsStoring, Failed, Write), the file a document is read from;
+//   Archive.h       Archive (IsStoring, Failed, Write), the file a document is written to or
+//                   read from;
 //   Profile.h       Profile (Open, GetString, GetInt, RemoveSection, WriteString, WriteInt, Flush);
 // - FrameWnd (FrameWnd.h) on FrameCore, implementing FrameToolkit below, and the control bars
 //   the program's frame docks: ToolBar (CreateEx, LoadToolBar, EnableDocking) and StatusBar
@@ -28,12 +32,42 @@
 // app/shell/; a toolkit writes none of them again.
 #include "ShellText.h"
 #include "NativeWindow.h"
-#include "app/shell/HostedView.h"
+
+namespace shell {
+
+// A text value as the settings store holds it. `expandable` marks one the store would
+// expand when read (the registry's REG_EXPAND_SZ): it is kept and written back as found.
+struct ProfileString {
+    Text text;
+    bool expandable = false;
+};
+
+enum class ProfileAccess { Read, Write };
+
+}  // namespace shell
+
+#include "Resources.h"
+#include "Archive.h"
+#include "Profile.h"
 
 namespace shell {
 
 class Document;
 class FrameWnd;
+
+// A frame's view: the command target that answers the view's commands, and the toolkit's
+// window that shows it inside the frame. Deleting it takes the window away before the view
+// object goes.
+class HostedView {
+public:
+    virtual ~HostedView() = default;
+    virtual platform::CommandTarget& Target() = 0;
+    virtual NativeWindow Window() = 0;
+};
+
+// How a document template makes its view inside a frame: null when the view's window
+// cannot be created.
+using ViewClass = std::function<std::unique_ptr<HostedView>(NativeWindow parent)>;
 
 // How often, at least, the toolkit brings the bars up to date while the program runs: often
 // enough that a key-state indicator follows its key at once to the eye.

@@ -75,7 +75,8 @@ class Swarm(_zarvex._Swarm):
     positions, which the next step scores.
     """
 
-    def __init__(self, particles=200, targets=30, space=2.0, seed=1):
+    def __init__(self, particles=_zarvex.DEFAULT_PARTICLES, targets=_zarvex.DEFAULT_TARGETS,
+                 space=_zarvex.DEFAULT_SPACE, seed=_zarvex.DEFAULT_SEED):
         super().__init__(_whole('particles', particles), _whole('targets', targets),
                          _real('space', space), _whole('seed', seed))
 
@@ -110,7 +111,7 @@ class Swarm(_zarvex._Swarm):
                 return callback(swarm, Step(*step))
         return History(self._run(iterations, positions, wrapped))
 
-    def frame(self, size=(800, 600), tick=0, turning=False):
+    def frame(self, size=_zarvex.DEFAULT_FRAME_SIZE, tick=0, turning=False):
         """The program's view of the swarm as it is now, `tick` (0 to 200) ticks into its
         iteration, as an H x W x 3 array of bytes: zarvex-render --at's still, pixel for pixel.
         """
@@ -118,4 +119,4 @@ class Swarm(_zarvex._Swarm):
         return self._frame(width, height, _whole('tick', tick), _flag('turning', turning))
 
     def _repr_png_(self):
-        return self._frame_png(800, 600, 0, False)
+        return self._frame_png(*_zarvex.DEFAULT_FRAME_SIZE, 0, False)

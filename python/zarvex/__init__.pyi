@@ -43,8 +43,8 @@ class History:
     def plot(self, ax: Any = None) -> Any: ...
 
 class Swarm:
-    def __init__(self, particles: int = 200, targets: int = 30, space: float = 2.0,
-                 seed: int = 1) -> None: ...
+    def __init__(self, particles: int = ..., targets: int = ..., space: float = ...,
+                 seed: int = ...) -> None: ...
     @property
     def targets(self) -> _Floats: ...
     @property
@@ -79,7 +79,7 @@ class Swarm:
     def step(self) -> Step: ...
     def run(self, iterations: int, positions: bool = False,
             callback: Optional[Callable[[Swarm, Step], Any]] = None) -> History: ...
-    def frame(self, size: Tuple[int, int] = (800, 600), tick: int = 0,
+    def frame(self, size: Tuple[int, int] = ..., tick: int = 0,
               turning: bool = False) -> npt.NDArray[np.uint8]: ...
 
 class Film:
@@ -89,9 +89,9 @@ class Film:
     embed: Optional[bool]
     def __init__(self, path: str, frames: int, embed: Optional[bool] = None) -> None: ...
 
-def film(path: Union[str, os.PathLike[str]], iterations: int = 3, fps: float = 20,
-         size: Tuple[int, int] = (800, 600), turning: bool = False, seed: int = 1,
-         particles: int = 200, targets: int = 30, space: float = 2.0, progress: bool = True,
+def film(path: Union[str, os.PathLike[str]], iterations: int = ..., fps: float = ...,
+         size: Tuple[int, int] = ..., turning: bool = False, seed: int = ...,
+         particles: int = ..., targets: int = ..., space: float = ..., progress: bool = True,
          embed: Optional[bool] = None) -> Film: ...
 
 class Sweep:

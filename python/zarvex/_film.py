@@ -63,8 +63,10 @@ def _progress_bar(total):
         return tqdm(total=total, unit='frame', desc='film')
 
 
-def film(path, iterations=3, fps=20, size=(800, 600), turning=False, seed=1,
-         particles=200, targets=30, space=2.0, progress=True, embed=None):
+def film(path, iterations=_zarvex.DEFAULT_FILM_ITERATIONS, fps=_zarvex.WINDOW_FPS,
+         size=_zarvex.DEFAULT_FRAME_SIZE, turning=False, seed=_zarvex.DEFAULT_SEED,
+         particles=_zarvex.DEFAULT_PARTICLES, targets=_zarvex.DEFAULT_TARGETS,
+         space=_zarvex.DEFAULT_SPACE, progress=True, embed=None):
     """Makes an MP4, WebM or GIF film of `iterations` iterations of a swarm, 201 frames an
     iteration, and returns a Film. Nothing is left at `path` unless the film is whole, even
     when the film is interrupted (Ctrl+C) or the process is killed (SIGTERM, SIGHUP), which
@@ -84,19 +86,14 @@ def film(path, iterations=3, fps=20, size=(800, 600), turning=False, seed=1,
     progress = _flag('progress', progress)
     if embed is not None and not isinstance(embed, bool):
         raise TypeError('embed must be True, False or None, not %s' % type(embed).__name__)
-    arguments = [
-        '--iterations', str(_whole('iterations', iterations)),
-        '--fps', repr(_real('fps', fps)),
-        '--size', '%dx%d' % (width, height),
-        '--seed', str(_whole('seed', seed)),
-        '--particles', str(_whole('particles', particles)),
-        '--targets', str(_whole('targets', targets)),
-        '--space', repr(_real('space', space)),
-        '--quiet',
-    ]
-    if _flag('turning', turning):
-        arguments.append('--rotate')
-    arguments += ['--', path]
+    # Each keyword's type is checked in the order the film has always checked them.
+    iterations = _whole('iterations', iterations)
+    fps = _real('fps', fps)
+    seed = _whole('seed', seed)
+    particles = _whole('particles', particles)
+    targets = _whole('targets', targets)
+    space = _real('space', space)
+    turning = _flag('turning', turning)
 
     bar = None
     done = [0]
@@ -110,7 +107,8 @@ def film(path, iterations=3, fps=20, size=(800, 600), turning=False, seed=1,
         done[0] = frames
 
     try:
-        _zarvex._film(arguments, advance)
+        _zarvex._film(path, iterations, fps, width, height, turning, seed, particles, targets,
+                      space, advance)
     finally:
         if bar is not None:
             bar.close()

@@ -23,6 +23,7 @@
 #include <QToolTip>
 
 #include "ProgramFixture.h"
+#include "app/ResourceIds.h"
 #include "app/shell/Ids.h"
 #include "view/Commands.h"
 
@@ -432,6 +433,34 @@ TEST_F(Program, ABarThatCannotBeMadeEndsStartUpWithTheFrameworksMessage)
         for (QWidget* w : QApplication::topLevelWidgets())
             EXPECT_FALSE(w->isVisible()) << w->metaObject()->className();
         local.Shutdown();
+    }
+}
+
+// A frame is the application's main window while it is being made, for what its view asks
+// as it is made, and stops being it when anything fails, though the frame object lives on.
+TEST(MainWindow, AFrameThatCannotBeMadeIsNotLeftAsTheMainWindow)
+{
+    apptest::ResourceCopy noMenu;
+    noMenu.Remove("menu128.json");
+    const shell::ViewClass refusingView = [](QWidget*) { return std::unique_ptr<shell::HostedView>(); };
+    const struct {
+        const char* what;
+        QString root;
+        shell::ViewClass viewClass;
+        bool made;
+    } cases[] = {
+        {"made, without a view", QString::fromLatin1(kResourceRoot), {}, true},
+        {"the view refuses", QString::fromLatin1(kResourceRoot), refusingView, false},
+        {"no menu", noMenu.Root(), {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        shell::Application app(c.root);
+        ASSERT_TRUE(app.Startup({QStringLiteral("zarvex")}));
+        shell::FrameWnd frame;
+        EXPECT_EQ(frame.LoadFrame(IDR_MAINFRAME, &app, {c.viewClass, nullptr}), c.made);
+        EXPECT_EQ(app.GetMainWnd(), c.made ? &frame : nullptr);
+        app.Shutdown();
     }
 }
 

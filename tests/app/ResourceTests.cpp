@@ -1,6 +1,7 @@
 // The program's resources as the program reads them: the string table, menu, accelerators,
 // toolbar record and bitmap, icon and About box layout.
 #include <QBuffer>
+#include <QFile>
 #include <QIcon>
 #include <QImage>
 #include <QImageReader>
@@ -82,6 +83,30 @@ TEST(StringTable, AboutHasOneSentencePromptAndTooltipAnimationCommandsNoTooltip)
     EXPECT_FALSE(prompt.contains(QLatin1Char('.'))) << "one sentence, no full stop inside";
     for (unsigned id : {32771u, 32772u, 32774u, 32775u, 32776u})
         EXPECT_FALSE(res.String(id).value_or(QString()).contains(QLatin1Char('\n'))) << id;
+}
+
+// Every command id written in app/res/commands.json (where the C++ header and the page take
+// them from) has its prompt in the string table, for the status bar to show. The separator is
+// no command, and the print command the shell sends itself has no menu item to prompt for.
+TEST(CommandIds, EveryNamedCommandHasItsPromptInTheStringTable)
+{
+    QFile file(QStringLiteral(ZARVEX_COMMANDS_JSON));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonObject groups = QJsonDocument::fromJson(file.readAll()).object();
+    ASSERT_EQ(groups.keys(), (QStringList{QStringLiteral("program"), QStringLiteral("shell")}));
+    const shell::Resources res = ProgramResources();
+    int named = 0;
+    for (const QJsonValue& group : groups) {
+        const QJsonObject ids = group.toObject();
+        for (auto it = ids.begin(); it != ids.end(); ++it, ++named) {
+            if (it.key() == QLatin1String("ID_SEPARATOR") || it.key() == QLatin1String("ID_FILE_PRINT_DIRECT"))
+                continue;
+            const auto id = static_cast<unsigned>(it.value().toInt());
+            EXPECT_FALSE(shell::StringField(res.String(id).value_or(QString()), 0).isEmpty())
+                << it.key().toStdString() << " = " << id;
+        }
+    }
+    EXPECT_EQ(named, 18);
 }
 
 TEST(StringField, SplitsOnNewlinesAndIsEmptyPastTheLast)

@@ -114,7 +114,7 @@ def test_film_refuses_bad_input_and_leaves_nothing(tmp_path, arguments, error, w
 def test_frame_refuses_bad_size_and_tick(call):
     swarm = zarvex.Swarm(5, 2)
     if call == 'frame':
-        with pytest.raises(ValueError, match='tick must be from 0 to 200, not 201'):
+        with pytest.raises(ValueError, match=r'tick must be from 0 to 200 \(an iteration lasts 201 ticks\)'):
             swarm.frame(tick=201)
     else:
         with pytest.raises(ValueError, match='size 0x600: width and height must be at least 1'):

@@ -15,7 +15,7 @@ namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-const RuleNames kNames{"--inertia", "--cognitive", "--social", "--max-speed"};
+const SwarmRulesNames kNames{"--inertia", "--cognitive", "--social", "--max-speed"};
 
 SwarmRules Rules(double inertia, double cognitive, double social,
                  std::optional<double> maxSpeed = std::nullopt)
@@ -28,14 +28,28 @@ SwarmRules Rules(double inertia, double cognitive, double social,
     return rules;
 }
 
+SwarmRulesInput Input(const SwarmRules& rules)
+{
+    SwarmRulesInput input;
+    input.inertia = rules.inertia;
+    input.cognitive = rules.cognitive;
+    input.social = rules.social;
+    if (rules.maxSpeed)
+        input.maxSpeed = RealInput(*rules.maxSpeed);
+    return input;
+}
+
 TEST(SwarmRulesCheck, AcceptsTheDefaultsAndTheEdges)
 {
-    EXPECT_EQ(SwarmRulesProblem(SwarmRules(), kNames), std::nullopt);
+    EXPECT_EQ(SwarmRulesProblem(SwarmRulesInput(), kNames), std::nullopt);
+    EXPECT_EQ(RulesOf(SwarmRulesInput()), SwarmRules());
     for (const SwarmRules& rules :
          {Rules(0, 0, 0, 1e6), Rules(1, 4, 4, 5e-324), Rules(-0.0, -0.0, 4, 1),
-          Rules(0.5, 1.49445, 1.49445, 0.1)})
-        EXPECT_EQ(SwarmRulesProblem(rules, kNames), std::nullopt)
+          Rules(0.5, 1.49445, 1.49445, 0.1)}) {
+        EXPECT_EQ(SwarmRulesProblem(Input(rules), kNames), std::nullopt)
             << rules.inertia << " " << rules.cognitive << " " << rules.social;
+        EXPECT_EQ(RulesOf(Input(rules)), rules);
+    }
 }
 
 TEST(SwarmRulesCheck, NamesTheFirstRuleItCannotUse)
@@ -67,11 +81,17 @@ TEST(SwarmRulesCheck, NamesTheFirstRuleItCannotUse)
         {Rules(2, 5, 5, 0.0), "--inertia must be from 0 to 1, not 2"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SwarmRulesProblem(c.rules, kNames), std::optional<std::string>(c.problem));
+        EXPECT_EQ(SwarmRulesProblem(Input(c.rules), kNames), std::optional<std::string>(c.problem));
 
-    const RuleNames python{"inertia", "cognitive", "social", "max_speed"};
-    EXPECT_EQ(SwarmRulesProblem(Rules(0, 2, 2, 0.0), python),
-              std::optional<std::string>("max_speed must be greater than 0, not 0"));
+    // The user's own words, and the names a front end gives (here the defaults, Python's).
+    SwarmRulesInput typed;
+    typed.maxSpeed = RealInput(kInf, "1e999");
+    EXPECT_EQ(SwarmRulesProblem(typed),
+              std::optional<std::string>("max_speed must be a finite number, not 1e999"));
+    typed = SwarmRulesInput();
+    typed.social = RealInput(kNaN, "NaN");
+    EXPECT_EQ(SwarmRulesProblem(typed),
+              std::optional<std::string>("social must be a finite number, not NaN"));
 }
 
 TEST(SwarmRules, TheSwarmKeepsTheRulesItWasMadeWith)

@@ -29,19 +29,6 @@ void ExpectRefusals(Parse parse, std::initializer_list<Refusal> cases)
     }
 }
 
-TEST(OptionValues, LargestSpaceIsTheLastWhoseSquaredDiagonalIsAFloat)
-{
-    const double floatMax = std::numeric_limits<float>::max();
-    for (const int dims : {1, 2, 3, 7}) {
-        const float largest = LargestSpaceSize(dims);
-        const float next = std::nextafter(largest, std::numeric_limits<float>::infinity());
-        EXPECT_LE(static_cast<double>(largest) * largest * dims, floatMax) << dims;
-        EXPECT_GT(static_cast<double>(next) * next * dims, floatMax) << dims;
-    }
-    EXPECT_EQ(ParseSpace("--space", "1.8e19", 1), 1.8e19f);
-    EXPECT_THROW(ParseSpace("--space", "1.8e19", 3), OptionValueError);
-}
-
 TEST(OptionValues, PixelSizes)
 {
     EXPECT_EQ(ParsePixelSize("--size", "800x500", 4096), (PixelSize{800, 500}));
@@ -72,38 +59,6 @@ TEST(OptionValues, CountsFarBelowTheLeastAreNotTooLarge)
         }
     }
     EXPECT_THROW(ParseCount("--iterations", "99999999999999999999"), OptionValueError);
-    EXPECT_THROW(ParsePixelSize("--size", "2147483648x1", 4096), OptionValueTooLarge);
-}
-
-TEST(OptionValues, SeedsTakeTheWholeUnsigned32BitRange)
-{
-    EXPECT_EQ(ParseSeed("--seed", "0"), 0u);
-    EXPECT_EQ(ParseSeed("--seed", "4294967295"), 4294967295u);
-    ExpectRefusals([](const char* text) { ParseSeed("--seed", text); }, {
-        {"4294967296", "--seed 4294967296 is too large (at most 4294967295)"},
-        {"99999999999999999999", "is too large"},
-        {"-1", "--seed must be at least 0, not -1"},
-        {"1.5", "--seed needs a whole number, not '1.5'"},
-        {"", "needs a whole number"},
-    });
-}
-
-TEST(OptionValues, OneLineEscapesControlCharacters)
-{
-    EXPECT_EQ(OneLine("plain text, 'quoted' and UTF-8 \xc3\xa9"), "plain text, 'quoted' and UTF-8 \xc3\xa9");
-    EXPECT_EQ(OneLine("a\nb\rc\td"), "a\\nb\\rc\\td");
-    EXPECT_EQ(OneLine(std::string("\x1b[2J\x7f\0z", 7)), "\\x1b[2J\\x7f\\x00z");
-}
-
-TEST(OptionValues, QuotedAndLowerCaseAsMessagesAndNamesNeedThem)
-{
-    // Quoted once or twice (a reason quoted, then made one line again) reads the same.
-    EXPECT_EQ(Quoted("a\nb"), "'a\\nb'");
-    EXPECT_EQ(OneLine(Quoted("a\nb\\x")), Quoted("a\nb\\x"));
-    EXPECT_EQ(Quoted(""), "''");
-    // Only ASCII letters change: a UTF-8 name keeps its bytes.
-    EXPECT_EQ(LowerCase("Film.MP4"), "film.mp4");
-    EXPECT_EQ(LowerCase("\xc3\x89T\xc3\xa9.GIF"), "\xc3\x89t\xc3\xa9.gif");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "swarm/SwarmMemory.h"
 #include "tools/zarvex-swarm/SwarmToolOptions.h"
 
 namespace {

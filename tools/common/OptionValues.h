@@ -5,52 +5,36 @@
 #include <string>
 #include <string_view>
 
+#include "base/PixelSize.h"
+#include "base/Text.h"
+#include "swarm/InputValues.h"
+
 // Turning an option's text into its value. Each function throws OptionValueError with a
-// reason that names the option and the text, for the tool to print after its own name.
+// reason that names the option and the text, for the tool to print after its own name: the
+// words for a text that is no number are the command line's, those for a number out of range
+// the checks' below the tools.
 
 struct OptionValueError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// A value that is well formed but beyond the largest one allowed.
-struct OptionValueTooLarge : OptionValueError {
-    using OptionValueError::OptionValueError;
-};
+// Throws the problem, if there is one, as an OptionValueError.
+void ThrowIfProblem(const std::optional<std::string>& problem);
 
-// The text as it can stand in a one-line message: control characters become C escapes
-// ("\n", "\t", "\x1b"), so that a value echoed back can neither break the line nor drive
-// the terminal.
-std::string OneLine(std::string_view text);
+// The text as a whole number, however large; throws when it is none.
+WholeInput ReadWhole(std::string_view name, std::string_view text);
 
-// The text in single quotes, made one line as OneLine makes it: a name or a value as a
-// message shows it.
-std::string Quoted(std::string_view text);
+// The text as a real number; throws when it is none or beyond a double's range.
+RealInput ReadReal(std::string_view name, std::string_view text);
 
-// The text with its ASCII letters in lower case: names compared without regard to case.
-std::string LowerCase(std::string_view text);
+// "WxH" as two whole numbers, however large; throws when it is no such pair.
+PixelSizeInput ReadPixelSize(std::string_view name, std::string_view text);
 
 // A whole number from 1 to the largest 32-bit count.
 std::int32_t ParseCount(std::string_view name, std::string_view text);
 
-// A random generator's seed: a whole number from 0 to 4294967295.
-std::uint32_t ParseSeed(std::string_view name, std::string_view text);
-
 // A whole number from 0 to the largest 32-bit count.
 std::int32_t ParseIndex(std::string_view name, std::string_view text);
 
-// The largest edge of a cube in `dimensions` dimensions whose squared diagonal still fits in a
-// 32-bit float: beyond it the swarm's squared distances overflow and every cost is infinite.
-float LargestSpaceSize(int dimensions);
-
-// The edge of the search cube: finite, above 0, and at most LargestSpaceSize as the 32-bit
-// float the swarm keeps.
-float ParseSpace(std::string_view name, std::string_view text, int dimensions);
-
-struct PixelSize {
-    int width;
-    int height;
-    bool operator==(const PixelSize&) const = default;
-};
-
-// "WxH" with both numbers from 1 to `largest`; a side beyond it throws OptionValueTooLarge.
+// "WxH" with both numbers from 1 to `largest`.
 PixelSize ParsePixelSize(std::string_view name, std::string_view text, int largest);

@@ -9,13 +9,13 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/common/ExitStatus.h"
-#include "tools/common/OptionValues.h"
-#include "tools/common/ProcessSetup.h"
-#include "render/FrameSource.h"
+#include "base/ProcessSetup.h"
+#include "base/Text.h"
 #include "render/Interrupt.h"
 #include "render/RenderJobs.h"
-#include "render/RenderOptions.h"
+#include "tools/common/ExitStatus.h"
+#include "tools/zarvex-render/Progress.h"
+#include "tools/zarvex-render/RenderCommandLine.h"
 
 namespace {
 
@@ -27,6 +27,46 @@ void QtMessage(QtMsgType type, const QMessageLogContext&, const QString& message
         LibraryChatterMuted::Say("zarvex-render: Qt: " + OneLine(message.toStdString()));
 }
 
+// The job's progress as a line on the terminal, its problem as a line on standard error, and
+// the interrupt handlers' signal as the word to stop.
+class TerminalHooks final : public RenderHooks {
+public:
+    explicit TerminalHooks(bool quiet) : m_quiet(quiet) {}
+
+    bool stopped() override { return Interruption() != 0; }
+
+    void started(std::int64_t total, RenderWork work) override
+    {
+        const ProgressUnits units = work == RenderWork::Iterations
+                                        ? ProgressUnits{"iterations", "iterations/s"}
+                                        : ProgressUnits{};
+        m_progress.emplace(total, !m_quiet && total > 0, units);
+    }
+    void advanced(std::int64_t done) override
+    {
+        if (m_progress)
+            m_progress->update(done);
+    }
+    void noted(const std::string& text) override
+    {
+        if (m_progress)
+            m_progress->note(text);
+    }
+    void ended() override
+    {
+        if (m_progress)
+            m_progress->clear();
+    }
+    void failed(const std::string& reason) override
+    {
+        std::cerr << "zarvex-render: " << reason << '\n';
+    }
+
+private:
+    bool m_quiet;
+    std::optional<Progress> m_progress;
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -37,34 +77,26 @@ int main(int argc, char** argv)
     const RenderCommand command = ParseRenderArguments(args, MemoryBudget());
     if (const std::optional<int> status = AnswerWithoutRun(command, "zarvex-render", RenderHelp))
         return *status;
-    const RenderOptions& options = command.options;
+    const RenderRequest& request = command.request;
 
     CatchInterrupts();
     // Whether GL can draw the size asked for is known once EGL is there; without a display
     // the frame source says so.
-    int largest = 0;
-    {
-        const LibraryChatterMuted muted;
-        largest = LargestFrameSide();
-    }
-    if (const std::string problem = FrameSizeProblem(options, largest); !problem.empty()) {
-        std::cerr << problem << '\n';
+    if (const auto problem = DrawableFrameSizeProblem(command.size, "--size")) {
+        std::cerr << "zarvex-render: " << OneLine(*problem) << '\n';
         return kExitBadArguments;
     }
 
     int status = 0;
     try {
-        switch (options.kind) {
-        case OutputKind::Still: status = RenderStill(options); break;
-        case OutputKind::Frames: status = RenderFrames(options); break;
-        default: status = RenderFilm(options); break;
-        }
+        TerminalHooks hooks(command.quiet);
+        status = Render(request, hooks) ? 0 : kExitFailed;
     } catch (const std::bad_alloc&) {
         // The estimate let the run through, but the memory is not there after all; what was
         // begun is gone by now, the temporary file with it.
-        std::cerr << "zarvex-render: not enough memory for " << options.particles
-                  << " particles and " << options.targets << " targets drawn at "
-                  << options.sizeText << '\n';
+        std::cerr << "zarvex-render: not enough memory for " << request.shape.particles
+                  << " particles and " << request.shape.targets << " targets drawn at "
+                  << Written(command.size) << '\n';
         status = kExitFailed;
     }
     if (Interruption() != 0)

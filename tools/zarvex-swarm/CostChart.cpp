@@ -16,7 +16,7 @@
 #include <QSvgGenerator>
 #include <QValueAxis>
 
-#include "tools/common/OutputPath.h"
+#include "base/OutputPath.h"
 
 namespace {
 

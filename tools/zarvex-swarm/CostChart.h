@@ -8,7 +8,7 @@
 #include <QChart>
 
 #include "tools/common/OptionValues.h"
-#include "tools/common/OutputFile.h"
+#include "base/OutputFile.h"
 #include "tools/common/SwarmShapeOptions.h"
 #include "tools/zarvex-swarm/CostHistory.h"
 

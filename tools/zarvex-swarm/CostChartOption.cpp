@@ -1,8 +1,8 @@
 #include "tools/zarvex-swarm/CostChartOption.h"
 
 #include "tools/common/OptionValues.h"
-#include "tools/common/OutputFile.h"
-#include "tools/common/OutputPath.h"
+#include "base/OutputFile.h"
+#include "base/OutputPath.h"
 
 std::string CostChartOptionsHelp()
 {
@@ -23,7 +23,9 @@ std::string ExitStatusHelp()
 
 std::string ParsePlotPath(const std::string& text)
 {
-    return ParseOutputPath("--plot", text, {".png", ".svg"});
+    if (const auto problem = OutputPathProblem("--plot", text, {".png", ".svg"}))
+        throw OptionValueError(*problem);
+    return text;
 }
 
 PixelSize ParsePlotSize(const std::string& text)

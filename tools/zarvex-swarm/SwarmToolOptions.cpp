@@ -1,5 +1,6 @@
 #include "tools/zarvex-swarm/SwarmToolOptions.h"
 
+#include "swarm/SwarmMemory.h"
 #include "tools/common/ToolCommandLine.h"
 #include "tools/zarvex-swarm/CostChartOption.h"
 
@@ -69,7 +70,7 @@ SwarmToolCommand ParseSwarmToolArguments(const std::vector<std::string_view>& ar
     if (outcome == ToolCommandLine::Outcome::Fail) {
         command.action = SwarmToolCommand::Action::Fail;
         command.error = commandLine.error();
-    } else if (const auto problem = SwarmShapeProblem(options, memoryBudget)) {
+    } else if (const auto problem = SwarmMemoryProblem(options, memoryBudget)) {
         fail(*problem);
     } else if (const auto runProblem = RunMemoryProblem(options, TraceBytes(options),
                                                         TraceWhat(options), memoryBudget)) {

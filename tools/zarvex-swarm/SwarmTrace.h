@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/zarvex-swarm/StepCosts.h"
+#include "swarm/StepCosts.h"
 #include "tools/zarvex-swarm/SwarmToolOptions.h"
 
 class CSwarm;

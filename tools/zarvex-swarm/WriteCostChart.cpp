@@ -5,7 +5,7 @@
 
 #include "tools/common/ExitStatus.h"
 #include "tools/common/OptionValues.h"
-#include "tools/common/ProcessSetup.h"
+#include "base/ProcessSetup.h"
 #include "tools/zarvex-swarm/CostChart.h"
 #include "tools/zarvex-swarm/CostChartOption.h"
 #include "tools/zarvex-swarm/SwarmTrace.h"

@@ -10,7 +10,7 @@
 
 #include "swarm/Swarm.h"
 #include "tools/common/ExitStatus.h"
-#include "tools/common/ProcessSetup.h"
+#include "base/ProcessSetup.h"
 #include "tools/zarvex-swarm/CostChartOption.h"
 #include "tools/zarvex-swarm/CostHistory.h"
 #include "tools/zarvex-swarm/SwarmToolOptions.h"

@@ -15,7 +15,7 @@
 #include <sstream>
 #include <string>
 
-#include "tools/common/OutputFile.h"
+#include "base/OutputFile.h"
 
 namespace {
 

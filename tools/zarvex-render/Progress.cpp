@@ -1,4 +1,4 @@
-#include "render/Progress.h"
+#include "tools/zarvex-render/Progress.h"
 
 #include <sys/ioctl.h>
 #include <unistd.h>

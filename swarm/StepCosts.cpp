@@ -1,4 +1,4 @@
-#include "tools/zarvex-swarm/StepCosts.h"
+#include "swarm/StepCosts.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "tools/common/ProcessSetup.h"
+#include "base/ProcessSetup.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>

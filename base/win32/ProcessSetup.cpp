@@ -1,6 +1,6 @@
 // On Windows a process starts with its standard handles whatever its parent gave it, the
 // memory it may take is the machine's, and no library the tools link there prints on its own.
-#include "tools/common/ProcessSetup.h"
+#include "base/ProcessSetup.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "tools/common/OutputFile.h"
+#include "base/OutputFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "tools/common/OptionValues.h"
+#include "base/Text.h"
 
 namespace {
 

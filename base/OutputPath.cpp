@@ -1,18 +1,18 @@
-#include "tools/common/OutputPath.h"
+#include "base/OutputPath.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 
-#include "tools/common/OptionValues.h"
+#include "base/Text.h"
 
 std::string LowerCaseExtension(std::string_view path)
 {
     return LowerCase(std::filesystem::path(path).extension().string());
 }
 
-std::string ParseOutputPath(std::string_view name, std::string_view text,
-                            std::initializer_list<std::string_view> extensions)
+std::optional<std::string> OutputPathProblem(std::string_view name, std::string_view text,
+                                             std::initializer_list<std::string_view> extensions)
 {
     const std::string option(name);
     const std::string quoted = Quoted(text);
@@ -24,8 +24,7 @@ std::string ParseOutputPath(std::string_view name, std::string_view text,
                 allowed += " or ";
             allowed += e;
         }
-        throw OptionValueError(option + " needs a file name ending in " + allowed + ", not " +
-                               quoted);
+        return option + " needs a file name ending in " + allowed + ", not " + quoted;
     }
 
     // What the name is now (a folder, a FIFO) is the file's to tell, when it is opened:
@@ -35,7 +34,6 @@ std::string ParseOutputPath(std::string_view name, std::string_view text,
     const std::filesystem::path folder =
         path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
     if (!std::filesystem::is_directory(folder, ignored))
-        throw OptionValueError(option + " " + quoted + ": there is no folder '" +
-                               folder.string() + "'");
-    return std::string(text);
+        return option + " " + quoted + ": there is no folder '" + folder.string() + "'";
+    return std::nullopt;
 }

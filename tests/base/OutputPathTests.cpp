@@ -6,8 +6,7 @@
 
 #include <unistd.h>
 
-#include "tools/common/OptionValues.h"
-#include "tools/common/OutputPath.h"
+#include "base/OutputPath.h"
 
 namespace {
 
@@ -34,7 +33,7 @@ TEST_F(OutputPathTest, ExtensionsInAnyCaseInAnExistingFolder)
     // A folder of a good name passes: opening it as the file refuses it, as every output.
     for (const std::string& path : {In("chart.png"), In("sub/chart.SVG"), In("file.png"),
                                     In("sub/../Chart.Png"), In("folder.png")}) {
-        EXPECT_EQ(ParseOutputPath("--plot", path, {".png", ".svg"}), path);
+        EXPECT_EQ(OutputPathProblem("--plot", path, {".png", ".svg"}), std::nullopt) << path;
     }
     EXPECT_EQ(LowerCaseExtension("a/b.PnG"), ".png");
     EXPECT_EQ(LowerCaseExtension("dir.d/name"), "");
@@ -57,13 +56,9 @@ TEST_F(OutputPathTest, RefusesWhatCannotBecomeTheFile)
         {In("file.png/chart.png"), "there is no folder"},
     };
     for (const Case& c : cases) {
-        try {
-            ParseOutputPath("--plot", c.path, {".png", ".svg"});
-            ADD_FAILURE() << c.path << " was accepted";
-        } catch (const OptionValueError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos)
-                << c.path << ": " << e.what();
-        }
+        const auto problem = OutputPathProblem("--plot", c.path, {".png", ".svg"});
+        ASSERT_TRUE(problem) << c.path << " was accepted";
+        EXPECT_NE(problem->find(c.mentions), std::string::npos) << c.path << ": " << *problem;
     }
 }
 
