@@ -6,18 +6,20 @@
 #include <cstring>
 #include <limits>
 #include <stdexcept>
+#include <type_traits>
 
 // Every conversion to float below is written out where the model stores or names one;
 // everything else stays in double. The build compiles this file with contraction off so
 // that no multiply-add is fused behind our back.
 
 CSwarm::CSwarm(std::int32_t particleCount, std::int32_t dimensions, std::int32_t targetCount,
-               float spaceSize, std::uint32_t seed)
+               float spaceSize, std::uint32_t seed, const SwarmRules& rules)
     : m_particleCount(particleCount),
       m_dimensions(dimensions),
       m_targetCount(targetCount),
       m_spaceSize(spaceSize),
-      m_seed(seed)
+      m_seed(seed),
+      m_rules(rules)
 {
     m_random = RandomGenerator(seed);
 }
@@ -210,6 +212,25 @@ bool ReplacesGuide(const Particle& chosen, const Particle& candidate)
     return !(chosen.fitness < candidate.fitness);
 }
 
+// Calls `move` with whether the rules add the inertia term and limit the step, each as a
+// std::bool_constant, so that the move is compiled once for each choice.
+template <class Move>
+void WithTerms(const SwarmRules& rules, Move&& move)
+{
+    const bool limited = rules.maxSpeed.has_value();
+    if (rules.inertia != 0.0) {
+        if (limited)
+            move(std::true_type(), std::true_type());
+        else
+            move(std::true_type(), std::false_type());
+    } else {
+        if (limited)
+            move(std::false_type(), std::true_type());
+        else
+            move(std::false_type(), std::false_type());
+    }
+}
+
 }  // namespace
 
 void CSwarm::Step()
@@ -228,8 +249,12 @@ void CSwarm::Step()
             guide = i;
     }
     m_globalBest = m_particles[guide].position;
-    for (Particle& p : m_particles)
-        MoveParticle(p);
+
+    // The rules are looked at once per Step, not once per particle.
+    WithTerms(m_rules, [this](auto inertia, auto limited) {
+        for (Particle& p : m_particles)
+            MoveParticleAs<decltype(inertia)::value, decltype(limited)::value>(p);
+    });
 }
 
 std::size_t CSwarm::ChooseGuide() const
@@ -257,17 +282,41 @@ void CSwarm::EvaluateParticle(Particle& particle) const
 
 void CSwarm::MoveParticle(Particle& particle)
 {
-    particle.previousPosition = particle.position;
+    WithTerms(m_rules, [this, &particle](auto inertia, auto limited) {
+        MoveParticleAs<decltype(inertia)::value, decltype(limited)::value>(particle);
+    });
+}
+
+template <bool Inertia, bool Limited>
+void CSwarm::MoveParticleAs(Particle& particle)
+{
     FloatVector& x = particle.position;
+    FloatVector& previous = particle.previousPosition;
+    // Without inertia the previous position is only written, so it is copied whole, as the
+    // move always did; with it, each coordinate is read before it is overwritten.
+    if constexpr (!Inertia)
+        previous = x;
     const FloatVector& best = particle.bestPosition;
     const FloatVector& guide = m_globalBest;
+    const double inertia = m_rules.inertia;
+    const double cognitiveWeight = m_rules.cognitive;
+    const double socialWeight = m_rules.social;
+    const double limit = Limited ? *m_rules.maxSpeed : 0.0;
     for (std::int32_t i = 0; i < m_dimensions; ++i) {
         // The first draw always belongs to the guide's term, the second to the personal best's.
-        const float social = static_cast<float>(2.0 * m_random.UnitRandom());
+        const float social = static_cast<float>(socialWeight * m_random.UnitRandom());
         const double u = m_random.UnitRandom();
         const double xi = x[i];
-        const double cognitive = 2.0 * (u * (static_cast<double>(best[i]) - xi));
+        const double cognitive = cognitiveWeight * (u * (static_cast<double>(best[i]) - xi));
         const double toGuide = (static_cast<double>(guide[i]) - xi) * social;
-        x[i] = static_cast<float>((cognitive + toGuide) + xi);
+        double step = cognitive + toGuide;
+        if constexpr (Inertia) {
+            step = step + inertia * (xi - static_cast<double>(previous[i]));
+            previous[i] = x[i];
+        }
+        // Written with comparisons, not min and max, so that a NaN step stays NaN.
+        if constexpr (Limited)
+            step = (step > limit) ? limit : ((step < -limit) ? -limit : step);
+        x[i] = static_cast<float>(step + xi);
     }
 }

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "swarm/Particle.h"
+#include "swarm/SwarmMeasures.h"
+#include "swarm/SwarmRules.h"
 #include "swarm/SwarmState.h"
 
 // A particle swarm that searches a cube for a place close to a heavily weighted target.
@@ -20,15 +22,22 @@ public:
     static constexpr std::uint32_t kDefaultSeed = 1;
 
     // Draws nothing and makes no particles or targets: that is Reset's job. The swarm's
-    // generator starts from `seed`; seed 1 is the program's own sequence.
+    // generator starts from `seed`; seed 1 is the program's own sequence. The rules are taken
+    // as they are: whoever takes them from a user checks them with SwarmRulesProblem first.
     CSwarm(std::int32_t particleCount = kDefaultParticleCount,
            std::int32_t dimensions = kDefaultDimensions,
            std::int32_t targetCount = kDefaultTargetCount,
            float spaceSize = kDefaultSpaceSize,
-           std::uint32_t seed = kDefaultSeed);
+           std::uint32_t seed = kDefaultSeed,
+           const SwarmRules& rules = SwarmRules());
 
     // The seed the swarm's generator started from.
     std::uint32_t Seed() const { return m_seed; }
+    // How the swarm's particles move.
+    const SwarmRules& Rules() const { return m_rules; }
+
+    // Diversity and speed after the last Step (or Reset), computed on each call.
+    SwarmMeasures Measures() const { return MeasureSwarm(*this); }
 
     // A new random start, continuing the swarm's own sequence.
     void Reset();
@@ -41,8 +50,9 @@ public:
     // What Reset and Step have made of the swarm so far, to keep or to show.
     const SwarmState& State() const { return *this; }
     // Puts back a state taken from this swarm or from one of the same shape (or from one that
-    // was never reset); the swarm then goes on as the one it came from. Throws
-    // std::invalid_argument, the swarm untouched, for a state of another shape.
+    // was never reset); the swarm then goes on as the one it came from, if that one had the
+    // same rules (the rules are the swarm's, not the state's). Throws std::invalid_argument,
+    // the swarm untouched, for a state of another shape.
     void Restore(const SwarmState& state);
     // Whether `state` belongs to a swarm of this one's shape: particle and target counts and
     // coordinates, or the empty state of a swarm never reset.
@@ -69,6 +79,11 @@ private:
     float DistanceToTarget(const Particle& particle, const FloatVector& target) const;
     void EvaluateParticle(Particle& particle) const;
     void MoveParticle(Particle& particle);
+    // The move with the terms the rules leave out taken out when compiling, so that a swarm
+    // with the default rules moves as fast as one that never had any.
+    template <bool Inertia, bool Limited>
+    void MoveParticleAs(Particle& particle);
 
     std::uint32_t m_seed;
+    SwarmRules m_rules;
 };

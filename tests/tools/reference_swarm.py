@@ -49,8 +49,16 @@ class Particle:
 
 
 class Swarm:
-    def __init__(self, generator, particles=200, dimensions=3, targets=30, space=2.0):
+    """A swarm moving by its rules: inertia w, cognitive c1, social c2 and a speed limit
+    (None: no limit). The defaults are the original move."""
+
+    def __init__(self, generator, particles=200, dimensions=3, targets=30, space=2.0,
+                 inertia=0.0, cognitive=2.0, social=2.0, max_speed=None):
         self.rng = generator
+        self.inertia = inertia
+        self.cognitive = cognitive
+        self.social = social
+        self.max_speed = max_speed
         self.particle_count = particles
         self.dimensions = dimensions
         self.target_count = targets
@@ -113,14 +121,21 @@ class Swarm:
             particle.best_position = list(particle.position)
 
     def move(self, particle):
-        particle.previous_position = list(particle.position)
         x, b, g = particle.position, particle.best_position, self.global_best
+        prev = particle.previous_position
+        particle.previous_position = list(x)
+        w, v = self.inertia, self.max_speed
         for i in range(self.dimensions):
-            c = f32(2.0 * (self.rng.draw() * K))
+            social = f32(self.social * (self.rng.draw() * K))
             u = self.rng.draw() * K
-            cognitive = 2.0 * (u * (b[i] - x[i]))
-            social = (g[i] - x[i]) * c
-            x[i] = f32((cognitive + social) + x[i])
+            cognitive = self.cognitive * (u * (b[i] - x[i]))
+            to_guide = (g[i] - x[i]) * social
+            step = cognitive + to_guide
+            if w != 0:
+                step = step + w * (x[i] - prev[i])
+            if v is not None:
+                step = v if step > v else (-v if step < -v else step)
+            x[i] = f32(step + x[i])
 
     def step(self):
         """One iteration; returns the index of the guide, or None for an empty swarm."""
@@ -137,6 +152,34 @@ class Swarm:
         for p in self.particles:
             self.move(p)
         return chosen
+
+
+def measures(swarm):
+    """(diversity, speed) over the positions after the last move: the mean distance from the
+    centroid and the mean length of the last moves, every sum in particle order, as floats."""
+    particles = swarm.particles
+    if not particles:
+        return math.nan, math.nan
+    n = len(particles)
+    centroid = []
+    for i in range(swarm.dimensions):
+        total = 0.0
+        for p in particles:
+            total += p.position[i]
+        centroid.append(total / n)
+    spread, moved = 0.0, 0.0
+    for p in particles:
+        squares = 0.0
+        for i in range(swarm.dimensions):
+            d = p.position[i] - centroid[i]
+            squares += d * d
+        spread += math.sqrt(squares)
+        squares = 0.0
+        for i in range(swarm.dimensions):
+            d = p.position[i] - p.previous_position[i]
+            squares += d * d
+        moved += math.sqrt(squares)
+    return f32(spread / n), f32(moved / n)
 
 
 def fmt(value):
@@ -165,8 +208,8 @@ def mean_cost(costs):
 
 
 def trace_lines(iterations=10, output_format='csv', particles=200, targets=30, space=2.0,
-                seed=1):
-    swarm = Swarm(Generator(seed), particles=particles, targets=targets, space=space)
+                seed=1, **rules):
+    swarm = Swarm(Generator(seed), particles=particles, targets=targets, space=space, **rules)
     swarm.reset()
     if output_format == 'csv':
         yield 'iteration,particle,x,y,z,fitness,bestFitness,guide'
@@ -185,7 +228,8 @@ def trace_lines(iterations=10, output_format='csv', particles=200, targets=30, s
 
 def parse(argv):
     names = {'--iterations': int, '--format': str, '--particles': int, '--targets': int,
-             '--space': float, '--seed': int}
+             '--space': float, '--seed': int, '--inertia': float, '--cognitive': float,
+             '--social': float, '--max-speed': float}
     options = {}
     args = list(argv)
     while args:
@@ -193,7 +237,8 @@ def parse(argv):
         name, has_value, value = arg.partition('=')
         if not has_value:
             value = args.pop(0)
-        options[name[2:].replace('format', 'output_format')] = names[name](value)
+        key = name[2:].replace('format', 'output_format').replace('-', '_')
+        options[key] = names[name](value)
     return options
 
 
