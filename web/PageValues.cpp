@@ -8,9 +8,8 @@
 #include <utility>
 #include <variant>
 
-#include "app/shell/Ids.h"
-#include "view/Commands.h"
 #include "web/PageShape.h"
+#include "zarvex/CommandIds.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // The framework's standard command ids the shell itself handles (ID_FILE_SAVE, ID_APP_EXIT,
-// ID_VIEW_TOOLBAR ...), written once with the program's in app/res/commands.json; its string
-// and control-bar ids, with the values the resources give them.
+// ID_VIEW_TOOLBAR ...) and its strings' ids, written once with the program's in
+// app/res/commands.json; its control-bar ids, with the values the resources give them.
 #include "zarvex/CommandIds.h"
 
 namespace shell {
@@ -10,8 +10,5 @@ namespace shell {
 // A bar's child id is the command that shows and hides it.
 inline constexpr unsigned AFX_IDW_TOOLBAR = ID_VIEW_TOOLBAR;
 inline constexpr unsigned AFX_IDW_STATUS_BAR = ID_VIEW_STATUS_BAR;
-
-inline constexpr unsigned AFX_IDS_APP_TITLE = 57344;
-inline constexpr unsigned AFX_IDS_IDLEMESSAGE = 57345;
 
 }  // namespace shell

@@ -85,7 +85,7 @@ TEST(StringTable, AboutHasOneSentencePromptAndTooltipAnimationCommandsNoTooltip)
         EXPECT_FALSE(res.String(id).value_or(QString()).contains(QLatin1Char('\n'))) << id;
 }
 
-// Every command id written in app/res/commands.json (where the C++ header and the page take
+// Every command and string id written in app/res/commands.json (where the C++ header and the page take
 // them from) has its prompt in the string table, for the status bar to show. The separator is
 // no command, and the print command the shell sends itself has no menu item to prompt for.
 TEST(CommandIds, EveryNamedCommandHasItsPromptInTheStringTable)
@@ -106,7 +106,7 @@ TEST(CommandIds, EveryNamedCommandHasItsPromptInTheStringTable)
                 << it.key().toStdString() << " = " << id;
         }
     }
-    EXPECT_EQ(named, 18);
+    EXPECT_EQ(named, 20);
 }
 
 TEST(StringField, SplitsOnNewlinesAndIsEmptyPastTheLast)
