@@ -20,12 +20,7 @@ const SwarmRulesNames kNames{"--inertia", "--cognitive", "--social", "--max-spee
 SwarmRules Rules(double inertia, double cognitive, double social,
                  std::optional<double> maxSpeed = std::nullopt)
 {
-    SwarmRules rules;
-    rules.inertia = inertia;
-    rules.cognitive = cognitive;
-    rules.social = social;
-    rules.maxSpeed = maxSpeed;
-    return rules;
+    return {inertia, cognitive, social, maxSpeed};
 }
 
 SwarmRulesInput Input(const SwarmRules& rules)
