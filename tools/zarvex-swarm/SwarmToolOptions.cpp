@@ -122,8 +122,7 @@ std::string SwarmToolHelp()
            "                       diversity (the mean distance of a particle from the\n"
            "                       particles' centroid) and speed (the mean length of the\n"
            "                       particles' last moves); summary adds \"diversity speed\" to\n"
-           "                       each line, jsonl the keys \"diversity\" and \"speed\"; with\n"
-           "                       --plot the chart shows diversity beneath the costs\n"
+           "                       each line, jsonl the keys \"diversity\" and \"speed\"\n"
            + CostChartOptionsHelp() +
            "  --particles P        number of particles (default 200)\n"
            "  --targets T          number of targets (default 30)\n"
