@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "swarm/SwarmRules.h"
 
 class ToolCommandLine;
@@ -12,3 +14,7 @@ inline const SwarmRulesNames kRulesOptionNames{"--inertia", "--cognitive", "--so
 // check; each value is judged as its option is read, so that the first bad option on the line
 // is the one told.
 void AddSwarmRulesOptions(ToolCommandLine& commandLine, SwarmRules& rules);
+
+// The four options' lines of a tool's help, the last one unfinished: each tool ends it with
+// what the rules mean for its own output.
+std::string SwarmRulesOptionsHelp();
