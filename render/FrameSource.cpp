@@ -76,8 +76,10 @@ private:
     bool m_paint = false;
 };
 
-FrameSource::FrameSource(int width, int height, const SwarmShape& shape, bool rotate)
-    : m_view(std::make_unique<View>(shape.particles, shape.targets, shape.space, shape.seed))
+FrameSource::FrameSource(int width, int height, const SwarmShape& shape, bool rotate,
+                         const SwarmRules& rules)
+    : m_view(std::make_unique<View>(shape.particles, shape.targets, shape.space, shape.seed,
+                                    rules))
 {
     if (platform::headless::SurfacelessDisplay() == EGL_NO_DISPLAY) {
         m_problem = "no GL: EGL has no display on Mesa's surfaceless platform "

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/headless/Frame.h"
+#include "swarm/SwarmRules.h"
 #include "swarm/SwarmShape.h"
 #include "swarm/SwarmState.h"
 
@@ -30,7 +31,8 @@ int LargestFrameSide();
 // run of frames lands on.
 class FrameSource {
 public:
-    FrameSource(int width, int height, const SwarmShape& shape, bool rotate);
+    FrameSource(int width, int height, const SwarmShape& shape, bool rotate,
+                const SwarmRules& rules = SwarmRules());
     ~FrameSource();
     FrameSource(const FrameSource&) = delete;
     FrameSource& operator=(const FrameSource&) = delete;

@@ -27,7 +27,8 @@ bool DrawFailed(RenderHooks& hooks, const FrameSource& source)
 // What every job draws from: the request's picture size, swarm and turning.
 FrameSource SourceFor(const RenderRequest& request)
 {
-    return FrameSource(request.size.width, request.size.height, request.shape, request.rotate);
+    return FrameSource(request.size.width, request.size.height, request.shape, request.rotate,
+                       request.rules);
 }
 
 // Draws the run's frames in turn, counting them, and hands each to `take` with its number from

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/PixelSize.h"
+#include "swarm/SwarmRules.h"
 #include "swarm/SwarmShape.h"
 
 // What a front end asks render/ to make, as values: the command line and the module each turn
@@ -27,6 +28,7 @@ enum class OutputKind { Still, Frames, Mp4, WebM, Gif };
 
 struct RenderRequest {
     SwarmShape shape;
+    SwarmRules rules;
     OutputKind kind = OutputKind::Still;
     std::string output;  // the file, or the folder of a frame sequence
     PixelSize size = kDefaultFrameSize;

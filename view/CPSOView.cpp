@@ -6,8 +6,8 @@
 CPSOView::CPSOView() = default;  // the swarm waits for SetupGL to be reset
 
 CPSOView::CPSOView(std::int32_t particleCount, std::int32_t targetCount, float spaceSize,
-                   std::uint32_t seed)
-    : m_swarm(particleCount, CSwarm::kDefaultDimensions, targetCount, spaceSize, seed)
+                   std::uint32_t seed, const SwarmRules& rules)
+    : m_swarm(particleCount, CSwarm::kDefaultDimensions, targetCount, spaceSize, seed, rules)
 {
 }
 

@@ -16,10 +16,10 @@ public:
     static constexpr unsigned kAnimationPeriodMs = 50;
 
     CPSOView();
-    // A swarm of another size or seed than the program's, for the companion tools; the
-    // program itself always shows the default swarm.
+    // A swarm of another size, seed or rules than the program's, for the companion tools;
+    // the program itself always shows the default swarm.
     CPSOView(std::int32_t particleCount, std::int32_t targetCount, float spaceSize,
-             std::uint32_t seed = 1);
+             std::uint32_t seed = 1, const SwarmRules& rules = SwarmRules());
     ~CPSOView() override;
 
     // The five animation commands, then whatever the base handles.

@@ -217,8 +217,12 @@ def main(argv):
         check(os.listdir(scratch) == [], 'bad arguments left %s' % os.listdir(scratch))
 
         # The swarm's size is checked as zarvex-swarm checks it, in the same words.
+        # So are its rules.
         for args in [['--particles', '0'], ['--targets=x'], ['--space', '0'], ['--space', '1e20'],
-                     ['--particles', '2147483647', '--targets', '2147483647']]:
+                     ['--particles', '2147483647', '--targets', '2147483647'],
+                     ['--inertia', 'nan'], ['--cognitive', 'inf'], ['--social=-inf'],
+                     ['--inertia', '1.5'], ['--social', '-0.1'], ['--max-speed', '0'],
+                     ['--max-speed', '1e7'], ['--cognitive', 'x']]:
             ours = run([still] + args)
             theirs = subprocess.run([swarm_tool] + args, capture_output=True, text=True, check=False)
             one_line_error(ours, args, 2, '')
@@ -237,10 +241,32 @@ def main(argv):
         if os.path.exists(path('--still.png')):
             os.unlink(path('--still.png'))
 
+        # The rules change the swarm a still shows, the same on every run; given as their
+        # defaults they change nothing.
+        def still_of(name, args):
+            result = run([path(name), '--quiet', '--at', '4:120'] + SMALL + args)
+            check(result.returncode == 0 and result.stderr == '',
+                  '%s: %d %r' % (args, result.returncode, result.stderr))
+            with open(path(name), 'rb') as f:
+                picture = f.read()
+            os.unlink(path(name))
+            return picture
+        plain = still_of('plain.png', [])
+        ruled = still_of('ruled.png', ['--inertia', '0.6', '--social', '1', '--max-speed', '0.1'])
+        check(still_of('default.png', ['--inertia', '0', '--cognitive', '2', '--social=2']) == plain,
+              'the default rules given change the still')
+        check(ruled != plain, 'the rules do not change the still')
+        check(still_of('again.png', ['--max-speed=0.1', '--social', '1', '--inertia', '0.6']) == ruled,
+              'the same rules give another still')
+        # A swarm whose particles have flown off to infinity is drawn without them.
+        diverged = still_of('diverged.png', ['--at', '40', '--inertia', '1', '--cognitive', '4',
+                                             '--social', '4'])
+        check(diverged != plain, 'the diverging swarm looks like the default one')
+
         result = run(['--help'])
         check(result.returncode == 0 and result.stderr == '', '--help: status %d' % result.returncode)
         for word in ['--frames', '--at', '--iterations', '--every', '--fps', '--size', '--rotate',
-                     '--particles', '--targets', '--space', '--quiet', '--version', '.mp4', '.webm',
+                     '--inertia', '--cognitive', '--social', '--max-speed', '--particles', '--targets', '--space', '--quiet', '--version', '.mp4', '.webm',
                      '.gif']:
             check(word in result.stdout, '--help does not mention %s' % word)
 

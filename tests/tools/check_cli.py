@@ -67,10 +67,55 @@ def main(argv):
         check(len(lines) == 2 and lines[1] == '' and lines[0].startswith('zarvex-swarm: '),
               '%s: error is not one line: %r' % (args, result.stderr))
 
+    # The rules are judged by the swarm's one check, which names the option as it was given.
+    refused_rules = [
+        (['--inertia', 'nan'], '--inertia must be a finite number, not nan'),
+        (['--cognitive=inf'], '--cognitive must be a finite number, not inf'),
+        (['--max-speed', '-inf'], '--max-speed must be a finite number, not -inf'),
+        (['--inertia', '1.0000001'], '--inertia must be from 0 to 1, not 1.0000001'),
+        (['--inertia', '-0.5'], '--inertia must be from 0 to 1, not -0.5'),
+        (['--social', '4.5'], '--social must be from 0 to 4, not 4.5'),
+        (['--max-speed', '0'], '--max-speed must be greater than 0, not 0'),
+        (['--max-speed', '2e6'], '--max-speed must be at most 1000000, not 2e6'),
+        (['--social', 'x'], "--social needs a number, not 'x'"),
+        (['--max-speed', '1e999'], None),
+        (['--measures'], '--measures goes with --format summary or jsonl'),
+    ]
+    for args, message in refused_rules:
+        result = run(tool, args)
+        check(result.returncode == 2 and result.stdout == '',
+              '%s: exit status %d, output %r' % (args, result.returncode, result.stdout[:80]))
+        lines = result.stderr.split('\n')
+        check(len(lines) == 2 and lines[0].startswith('zarvex-swarm: ') and
+              (message is None or lines[0] == 'zarvex-swarm: ' + message),
+              '%s: error is %r, not %r' % (args, result.stderr, message))
+    for args in [['--inertia', '0'], ['--inertia', '1'], ['--cognitive', '0'], ['--social', '4'],
+                 ['--max-speed', '1e6'], ['--max-speed', '1e-30']]:
+        result = run(tool, args + ['--iterations', '1', '--particles', '3'])
+        check(result.returncode == 0 and result.stderr == '', '%s: refused' % args)
+
+    # A swarm that diverges runs to its end: its particles cost inf, never nan, and its best
+    # cost stays the finite one it found before.
+    result = run(tool, ['--format', 'summary', '--measures', '--iterations', '100000',
+                        '--inertia', '1', '--cognitive', '4', '--social', '4'])
+    steps = result.stdout.split('\n')[:-1]
+    check(result.returncode == 0 and len(steps) == 100000, 'the diverging swarm stopped early')
+    last = steps[-1].split(' ') if steps else []
+    check(len(last) == 7 and last[2] == 'inf' and last[4] not in ('inf', 'nan'),
+          'the diverging swarm ends with %r' % steps[-1:])
+    check(all(line.split(' ')[2] != 'nan' and line.split(' ')[4] != 'nan' for line in steps),
+          'a cost of the diverging swarm is nan')
+    result = run(tool, ['--iterations', '300', '--particles', '20', '--inertia', '1',
+                        '--cognitive', '4', '--social', '4'])
+    rows = [row.split(',') for row in result.stdout.split('\n')[1:-1]]
+    check(any(row[5] == 'inf' for row in rows) and not any('nan' in row[5:7] for row in rows),
+          'the diverging swarm\'s particles do not cost inf, or one costs nan')
+
     result = run(tool, ['--help'])
     check(result.returncode == 0 and result.stderr == '', '--help: status %d' % result.returncode)
     for word in ['--iterations', '--format', 'jsonl', '--with-particles', '--plot', '--size',
-                 '--particles', '--targets', '--space', '--help', 'null']:
+                 '--particles', '--targets', '--space', '--help', 'null', '--inertia',
+                 '--cognitive', '--social', '--max-speed', '--measures', 'diversity']:
         check(word in result.stdout, '--help does not mention %s' % word)
 
     spaced = run(tool, ['--iterations', '2', '--particles', '5', '--targets', '3', '--space', '4',

@@ -208,7 +208,7 @@ def mean_cost(costs):
 
 
 def trace_lines(iterations=10, output_format='csv', particles=200, targets=30, space=2.0,
-                seed=1, **rules):
+                seed=1, with_measures=False, **rules):
     swarm = Swarm(Generator(seed), particles=particles, targets=targets, space=space, **rules)
     swarm.reset()
     if output_format == 'csv':
@@ -217,6 +217,8 @@ def trace_lines(iterations=10, output_format='csv', particles=200, targets=30, s
         guide = swarm.step()
         if output_format == 'summary':
             costs = step_costs(swarm, guide)
+            if with_measures:
+                costs += measures(swarm)
             yield '%d %d %s' % (swarm.iteration, guide, ' '.join(fmt(c) for c in costs))
             continue
         for index, p in enumerate(swarm.particles):
@@ -235,6 +237,9 @@ def parse(argv):
     while args:
         arg = args.pop(0)
         name, has_value, value = arg.partition('=')
+        if name == '--measures':
+            options['with_measures'] = True
+            continue
         if not has_value:
             value = args.pop(0)
         key = name[2:].replace('format', 'output_format').replace('-', '_')

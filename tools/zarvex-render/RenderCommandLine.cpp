@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "tools/common/OptionValues.h"
+#include "tools/common/SwarmRulesOptions.h"
 #include "tools/common/SwarmShapeOptions.h"
 #include "tools/common/ToolCommandLine.h"
 
@@ -106,6 +107,7 @@ RenderCommand ParseRenderArguments(const std::vector<std::string_view>& args,
     commandLine.addFlag("--rotate", request.rotate);
     commandLine.addFlag("--quiet", command.quiet);
     AddSwarmShapeOptions(commandLine, request.shape);
+    AddSwarmRulesOptions(commandLine, request.rules);
 
     const auto fail = [&](const std::string& reason) {
         command.action = RenderCommand::Action::Fail;
@@ -191,6 +193,9 @@ std::string RenderHelp()
            "  --space S            edge length of the search cube (default 2)\n"
            "  --seed N             start of the swarm's random sequence, a whole number from 0\n"
            "                       to 4294967295 (default 1, the program's own)\n"
+           + SwarmRulesOptionsHelp() +
+           "                       and at most 1e6 (default none); a particle whose position\n"
+           "                       is no longer finite is left out of the picture\n"
            "  --quiet              no progress line\n"
            "  --help               show this help and exit\n"
            "  --version            show the version and exit\n"

@@ -52,6 +52,7 @@ SwarmToolCommand ParseSwarmToolArguments(const std::vector<std::string_view>& ar
             throw OptionValueError("--format must be csv, summary or jsonl, not '" + text + "'");
     });
     commandLine.addFlag("--with-particles", options.withParticles);
+    commandLine.addFlag("--measures", options.withMeasures);
     commandLine.addOption("--plot", [&options](const std::string& text) {
         options.plot = ParsePlotPath(text);
     });
@@ -61,6 +62,7 @@ SwarmToolCommand ParseSwarmToolArguments(const std::vector<std::string_view>& ar
         sizeGiven = true;
     });
     AddSwarmShapeOptions(commandLine, options);
+    AddSwarmRulesOptions(commandLine, options.rules);
 
     const ToolCommandLine::Outcome outcome = commandLine.parse(args);
     auto fail = [&command, &commandLine](std::string_view reason) {
@@ -79,6 +81,9 @@ SwarmToolCommand ParseSwarmToolArguments(const std::vector<std::string_view>& ar
         // The csv rows are the particles already, and a summary has none: asking for them
         // there is a slip worth saying.
         fail("--with-particles goes with --format jsonl");
+    } else if (options.withMeasures && options.format == TraceFormat::Csv) {
+        // A row is one particle, and the measures are the whole swarm's.
+        fail("--measures goes with --format summary or jsonl");
     } else if (sizeGiven && options.plot.empty()) {
         fail("--size is the size of the chart, and goes with --plot");
     } else if (outcome == ToolCommandLine::Outcome::Help) {
@@ -113,6 +118,11 @@ std::string SwarmToolHelp()
            "  --with-particles     with jsonl: each Step's line also holds its particles,\n"
            "                       \"particles\": [{\"x\", \"y\", \"z\", \"fitness\",\n"
            "                       \"bestFitness\"}, ...]\n"
+           "  --measures           with summary or jsonl: after each Step the swarm's\n"
+           "                       diversity (the mean distance of a particle from the\n"
+           "                       particles' centroid) and speed (the mean length of the\n"
+           "                       particles' last moves); summary adds \"diversity speed\" to\n"
+           "                       each line, jsonl the keys \"diversity\" and \"speed\"\n"
            + CostChartOptionsHelp() +
            "  --particles P        number of particles (default 200)\n"
            "  --targets T          number of targets (default 30)\n"
@@ -121,6 +131,13 @@ std::string SwarmToolHelp()
            "                       (at most about 1.065e19; default 2)\n"
            "  --seed N             start of the swarm's random sequence, a whole number from 0\n"
            "                       to 4294967295 (default 1, the program's own)\n"
+           + SwarmRulesOptionsHelp() +
+           "                       and at most 1e6 (default none)\n"
+           "                       Some rules make the swarm diverge: a particle with a\n"
+           "                       coordinate that is not finite costs inf and never becomes\n"
+           "                       a best. With a rule set or --measures, a jsonl trace's first\n"
+           "                       line also names \"seed\" and each rule that is not its\n"
+           "                       default: \"inertia\", \"cognitive\", \"social\", \"maxSpeed\".\n"
            "  --help               show this help and exit\n"
            "  --version            show the version and exit\n"
            "\n"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tools/common/OptionValues.h"
+#include "tools/common/SwarmRulesOptions.h"
 #include "tools/common/SwarmShapeOptions.h"
 #include "tools/common/ToolCommand.h"
 
@@ -19,12 +20,14 @@ struct TraceSettings {
     std::int32_t iterations = 10;
     TraceFormat format = TraceFormat::Csv;
     bool withParticles = false;  // jsonl only: every particle in every Step's line
+    bool withMeasures = false;   // summary and jsonl: the swarm's diversity and speed
 };
 
 // The largest side of a cost chart, so that a mistyped size cannot ask for gigabytes.
 inline constexpr int kLargestPlotSide = 8192;
 
 struct SwarmToolOptions : SwarmShape, TraceSettings {
+    SwarmRules rules;
     std::string plot;  // the chart's file, .png or .svg; empty for none
     PixelSize plotSize{800, 500};
 };

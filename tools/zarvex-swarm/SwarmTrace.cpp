@@ -20,7 +20,8 @@ std::string FormatTraceFloat(float value)
 
 namespace {
 
-void AppendSummaryLine(const StepCosts& costs, std::string& lines)
+void AppendSummaryLine(const CSwarm& swarm, const StepCosts& costs, bool withMeasures,
+                       std::string& lines)
 {
     lines += std::to_string(costs.iteration);
     lines += ' ';
@@ -28,6 +29,13 @@ void AppendSummaryLine(const StepCosts& costs, std::string& lines)
     for (const float cost : {costs.guideCost, costs.meanCost, costs.bestCost}) {
         lines += ' ';
         lines += FormatTraceFloat(cost);
+    }
+    if (withMeasures) {
+        const SwarmMeasures measures = swarm.Measures();
+        for (const float measure : {measures.diversity, measures.speed}) {
+            lines += ' ';
+            lines += FormatTraceFloat(measure);
+        }
     }
     lines += '\n';
 }
@@ -61,12 +69,12 @@ void AppendCsvRows(const CSwarm& swarm, std::size_t guide, std::string& lines)
 bool WriteSwarmTrace(CSwarm& swarm, const TraceSettings& settings, std::ostream& out,
                      CostHistory* history)
 {
-    JsonStepWriter json(settings.withParticles);
+    JsonStepWriter json(settings.withParticles, settings.withMeasures);
     std::string lines;
     if (settings.format == TraceFormat::Csv)
         lines = std::string(kTraceCsvHeader) + '\n';
     else if (settings.format == TraceFormat::Jsonl)
-        AppendJsonRunLine(swarm, settings.iterations, lines);
+        AppendJsonRunLine(swarm, settings.iterations, settings.withMeasures, lines);
     out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
 
     for (std::int32_t n = 0; n < settings.iterations && out; ++n) {
@@ -77,7 +85,9 @@ bool WriteSwarmTrace(CSwarm& swarm, const TraceSettings& settings, std::ostream&
         lines.clear();
         switch (settings.format) {
         case TraceFormat::Csv: AppendCsvRows(swarm, costs.guide, lines); break;
-        case TraceFormat::Summary: AppendSummaryLine(costs, lines); break;
+        case TraceFormat::Summary:
+            AppendSummaryLine(swarm, costs, settings.withMeasures, lines);
+            break;
         case TraceFormat::Jsonl: json.Append(swarm, costs, lines); break;
         }
         out.write(lines.data(), static_cast<std::streamsize>(lines.size()));

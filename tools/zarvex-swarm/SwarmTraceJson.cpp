@@ -49,7 +49,8 @@ std::string FormatJsonFloat(float value)
     return TraceJson(JsonNumber(value)).dump();
 }
 
-void AppendJsonRunLine(const CSwarm& swarm, std::int32_t iterations, std::string& lines)
+void AppendJsonRunLine(const CSwarm& swarm, std::int32_t iterations, bool withMeasures,
+                       std::string& lines)
 {
     TraceJson targets = TraceJson::array();
     for (const FloatVector& t : swarm.m_targets) {
@@ -65,12 +66,27 @@ void AppendJsonRunLine(const CSwarm& swarm, std::int32_t iterations, std::string
     run["targets"] = swarm.m_targetCount;
     run["space"] = JsonNumber(swarm.m_spaceSize);
     run["iterations"] = iterations;
+    const SwarmRules& rules = swarm.Rules();
+    if (withMeasures || rules != SwarmRules()) {
+        run["seed"] = swarm.Seed();
+        // The rules as given, doubles each: the library writes the shortest text that gives
+        // the double back.
+        if (rules.inertia != SwarmRules::kDefaultInertia)
+            run["inertia"] = rules.inertia;
+        if (rules.cognitive != SwarmRules::kDefaultCognitive)
+            run["cognitive"] = rules.cognitive;
+        if (rules.social != SwarmRules::kDefaultSocial)
+            run["social"] = rules.social;
+        if (rules.maxSpeed)
+            run["maxSpeed"] = *rules.maxSpeed;
+    }
     run["targetList"] = std::move(targets);
     AppendLine(run, lines);
 }
 
 struct JsonStepWriter::Line {
     bool withParticles;
+    bool withMeasures;
     TraceJson json;
     // Where each number goes, in the order Append gives them: the Step's five, then five for
     // each particle. The object does not change shape while they are in use.
@@ -83,6 +99,10 @@ struct JsonStepWriter::Line {
         numbers.clear();
         for (const char* key : {"iteration", "guide", "guideCost", "meanCost", "bestCost"})
             json[key] = nullptr;
+        if (withMeasures) {
+            json["diversity"] = nullptr;
+            json["speed"] = nullptr;
+        }
         if (withParticles) {
             TraceJson particle = TraceJson::object();
             for (const char* key : {"x", "y", "z", "fitness", "bestFitness"})
@@ -91,6 +111,10 @@ struct JsonStepWriter::Line {
         }
         for (const char* key : {"iteration", "guide", "guideCost", "meanCost", "bestCost"})
             numbers.push_back(&json[key]);
+        if (withMeasures) {
+            numbers.push_back(&json["diversity"]);
+            numbers.push_back(&json["speed"]);
+        }
         if (withParticles) {
             for (TraceJson& particle : json["particles"]) {
                 for (auto& [key, value] : particle.items())
@@ -101,8 +125,8 @@ struct JsonStepWriter::Line {
     }
 };
 
-JsonStepWriter::JsonStepWriter(bool withParticles)
-    : m_line(std::make_unique<Line>(Line{withParticles, TraceJson(), {}}))
+JsonStepWriter::JsonStepWriter(bool withParticles, bool withMeasures)
+    : m_line(std::make_unique<Line>(Line{withParticles, withMeasures, TraceJson(), {}}))
 {
 }
 
@@ -120,6 +144,11 @@ void JsonStepWriter::Append(const CSwarm& swarm, const StepCosts& costs, std::st
     **number++ = JsonNumber(costs.guideCost);
     **number++ = JsonNumber(costs.meanCost);
     **number++ = JsonNumber(costs.bestCost);
+    if (line.withMeasures) {
+        const SwarmMeasures measures = swarm.Measures();
+        **number++ = JsonNumber(measures.diversity);
+        **number++ = JsonNumber(measures.speed);
+    }
     if (line.withParticles) {
         for (const Particle& p : swarm.m_particles) {
             // The trace shows three coordinates, the ones the view draws.

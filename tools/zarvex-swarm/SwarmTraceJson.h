@@ -14,20 +14,24 @@ struct StepCosts;
 // null for infinity and NaN, which JSON does not have.
 std::string FormatJsonFloat(float value);
 
-// The first line: the swarm's size, the run's length and the targets.
-void AppendJsonRunLine(const CSwarm& swarm, std::int32_t iterations, std::string& lines);
+// The first line: the swarm's size, the run's length and the targets; when the swarm moves by
+// rules of its own or `withMeasures` is set, also its seed and each rule that is not the
+// default, so that the trace says how to make it again.
+void AppendJsonRunLine(const CSwarm& swarm, std::int32_t iterations, bool withMeasures,
+                       std::string& lines);
 
 // The lines of the Steps. One writer serves a whole run: it builds the object of a line once
 // and then only gives it each Step's numbers, since building an object for every particle in
 // every Step costs more than writing it.
 class JsonStepWriter {
 public:
-    explicit JsonStepWriter(bool withParticles);
+    JsonStepWriter(bool withParticles, bool withMeasures);
     ~JsonStepWriter();
     JsonStepWriter(const JsonStepWriter&) = delete;
     JsonStepWriter& operator=(const JsonStepWriter&) = delete;
 
-    // One line for the Step the swarm has just taken, with every particle when asked.
+    // One line for the Step the swarm has just taken, with its measures and every particle
+    // when asked.
     void Append(const CSwarm& swarm, const StepCosts& costs, std::string& lines);
 
 private:

@@ -52,7 +52,7 @@ int main(int argc, char** argv)
     std::optional<CSwarm> swarm;
     try {
         swarm.emplace(options.particles, CSwarm::kDefaultDimensions, options.targets, options.space,
-                      options.seed);
+                      options.seed, options.rules);
         swarm->Reset();
     } catch (const std::bad_alloc&) {
         return NotEnoughMemory(options, "a swarm");
