@@ -154,7 +154,7 @@ std::unique_ptr<QChart> BuildDiversityPanel(const CostHistory& history, QChart& 
     lines.push_back(diversity);
 
     QValueAxis* iterations = IterationAxis(history.Iterations());
-    QAbstractAxis* scale = ValueScale(lowest, highest, "Diversity", "Diversity (log scale)");
+    QAbstractAxis* scale = ValueScale(lowest, highest, "Diversity", "Diversity (log)");
     panel->addAxis(iterations, Qt::AlignBottom);
     panel->addAxis(scale, Qt::AlignLeft);
     for (QLineSeries* line : lines) {
@@ -178,23 +178,24 @@ std::unique_ptr<QChart> BuildDiversityPanel(const CostHistory& history, QChart& 
 // rounds settle it.
 void StackCharts(QChart& costs, QChart& panel, const QRectF& area)
 {
-    const QMarginsF costsMargins = costs.margins();
-    const QMarginsF panelMargins = panel.margins();
-    double split = std::round(area.height() * kCostsShare);
+    // From the margins a chart starts with, so that a figure drawn again is drawn the same.
+    const QMarginsF margins = QChart().margins();
     // Added to each chart's margins to line the areas up. Between the plot areas a gap
     // stands for the margins the two charts would each keep there, and for the room of the
     // iteration labels the cost chart does not show.
     QMarginsF costsExtra, panelExtra;
-    panelExtra.setTop(kPanelGap / 2 - panelMargins.top());
+    panelExtra.setTop(kPanelGap / 2 - margins.top());
+    double split = std::round(area.height() * kCostsShare);  // the cost chart's height
     for (int round = 0; round < 4; ++round) {
-        costs.setMargins((costsMargins + costsExtra).toMargins());
-        panel.setMargins((panelMargins + panelExtra).toMargins());
+        costs.setMargins((margins + costsExtra).toMargins());
+        panel.setMargins((margins + panelExtra).toMargins());
+        const double splitY = area.top() + split;
         costs.setGeometry(QRectF(area.left(), area.top(), area.width(), split));
-        panel.setGeometry(
-            QRectF(area.left(), area.top() + split, area.width(), area.height() - split));
+        panel.setGeometry(QRectF(area.left(), splitY, area.width(), area.height() - split));
         QCoreApplication::sendPostedEvents();
-        const QRectF upper = costs.plotArea();
-        const QRectF lower = panel.plotArea();
+        // Plot areas are given in their charts' own coordinates.
+        const QRectF upper = costs.mapRectToScene(costs.plotArea());
+        const QRectF lower = panel.mapRectToScene(panel.plotArea());
         // Across: the chart whose plot area starts further left, or ends further right,
         // gives it up.
         const double left = upper.left() - lower.left();
@@ -207,19 +208,20 @@ void StackCharts(QChart& costs, QChart& panel, const QRectF& area)
             panelExtra.setRight(panelExtra.right() + right);
         else
             costsExtra.setRight(costsExtra.right() - right);
-        const double under = split - upper.bottom() - kPanelGap / 2;
+        const double under = splitY - upper.bottom() - kPanelGap / 2;
         costsExtra.setBottom(costsExtra.bottom() - under);
         // Down: what is not plot area stays, and the plot areas share the rest.
         const double above = upper.top() - area.top();
-        const double between = (split - upper.bottom()) + (lower.top() - split);
+        const double between = kPanelGap / 2 + (lower.top() - splitY);
         const double below = area.bottom() - lower.bottom();
         const double heights = std::max(2.0, area.height() - above - between - below);
-        const double costsHeight = std::round(heights * kCostsShare);
-        const double nextSplit = std::round(area.top() + above + costsHeight + (split - upper.bottom()));
+        const double nextSplit =
+            std::clamp(std::round(above + heights * kCostsShare + kPanelGap / 2), 1.0,
+                       std::max(1.0, area.height() - 1.0));
         if (std::abs(left) < 0.5 && std::abs(right) < 0.5 && std::abs(under) < 0.5 &&
             nextSplit == split)
             break;
-        split = std::clamp(nextSplit, area.top() + 1.0, area.bottom() - 1.0);
+        split = nextSplit;
     }
 }
 
