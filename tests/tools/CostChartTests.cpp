@@ -266,26 +266,48 @@ TEST_F(CostChartTest, TheDiversityIsAPanelBeneathTheCostsOnTheSameIterations)
     EXPECT_EQ(costIterations->min(), panelIterations->min());
     EXPECT_EQ(costIterations->max(), panelIterations->max());
 
-    for (const PixelSize size : {PixelSize{800, 500}, PixelSize{640, 400}, PixelSize{1200, 900}}) {
-        const QImage image = Painted(figure, size);
+    // The default run, and a diversity whose scale's labels are far wider than the costs'.
+    CostHistory wide(10, true);
+    for (std::int32_t i = 1; i <= 10; ++i) {
+        StepCosts step;
+        step.iteration = i;
+        step.guideCost = step.bestCost = 2.0f - 0.1f * static_cast<float>(i);
+        const SwarmMeasures measures{std::pow(10.0f, 3.0f - static_cast<float>(i)), 0.0f};
+        wide.Add(step, &measures);
+    }
+    CostFigure wideFigure = BuildCostFigure(wide, "title");
+    struct Case {
+        const char* what;
+        CostFigure& figure;
+        PixelSize size;
+    };
+    const Case cases[] = {{"the default run", figure, {800, 500}},
+                          {"the default run, smaller", figure, {640, 400}},
+                          {"the default run, larger", figure, {1200, 900}},
+                          {"wider labels beneath", wideFigure, {800, 500}}};
+    for (const Case& c : cases) {
+        QChart& costs = *c.figure.costs;
+        QChart& panel = *c.figure.diversity;
+        QLineSeries* diversity = Series(panel, kDiversityName);
+        const PixelSize sizeDrawn = c.size;
+        const QImage image = Painted(c.figure, sizeDrawn);
         // The charts stand where the picture put them.
         const QRectF upper = costs.mapRectToScene(costs.plotArea());
         const QRectF lower = panel.mapRectToScene(panel.plotArea());
         // The same iterations fall in the same columns, and the costs have the larger part.
-        EXPECT_NEAR(upper.left(), lower.left(), 0.5) << size.width;
-        EXPECT_NEAR(upper.right(), lower.right(), 0.5) << size.width;
-        EXPECT_LT(upper.bottom(), lower.top()) << size.width;
-        EXPECT_GT(upper.height(), lower.height()) << size.width;
-        EXPECT_GT(lower.height(), size.height / 6.0) << size.width;
-        EXPECT_LT(lower.bottom(), size.height) << size.width;
+        EXPECT_NEAR(upper.left(), lower.left(), 0.5) << c.what;
+        EXPECT_NEAR(upper.right(), lower.right(), 0.5) << c.what;
+        EXPECT_LT(upper.bottom(), lower.top()) << c.what;
+        EXPECT_GT(upper.height(), lower.height()) << c.what;
+        EXPECT_GT(lower.height(), sizeDrawn.height / 6.0) << c.what;
+        EXPECT_LT(lower.bottom(), sizeDrawn.height) << c.what;
         // The green line is drawn in the panel and nowhere above it.
         const QColor green = diversity->pen().color();
         EXPECT_GT(LineRows(image, lower.toAlignedRect(), green).size(),
                   static_cast<std::size_t>(lower.width()) * 9 / 10)
-            << size.width;
-        EXPECT_TRUE(LineRows(image, QRect(0, 0, size.width, static_cast<int>(lower.top()) - 2), green)
-                        .empty())
-            << size.width;
+            << c.what;
+        const QRect above(0, 0, sizeDrawn.width, static_cast<int>(lower.top()) - 2);
+        EXPECT_TRUE(LineRows(image, above, green).empty()) << c.what;
     }
     // Nothing to draw in either part, or a picture too small for them, is no failure.
     CostHistory nothing(3, true);
