@@ -32,7 +32,7 @@ Step.__doc__ = "One step's summary, the numbers zarvex-swarm --format summary pr
 Step.iteration.__doc__ = "The swarm's iteration after the step."
 Step.guide.__doc__ = 'The particle the step chose to follow.'
 Step.guide_cost.__doc__ = "The guide's cost, equal to best_cost: the guide holds the best cost."
-Step.mean_cost.__doc__ = "The mean of the step's finite costs; NaN when none is finite."
+Step.mean_cost.__doc__ = "The mean of the step's finite costs; inf when none is finite, as every cost then is."
 Step.best_cost.__doc__ = 'The lowest cost any particle has had so far.'
 
 
