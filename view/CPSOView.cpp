@@ -1,5 +1,9 @@
 #include "view/CPSOView.h"
 
+#include <memory>
+#include <type_traits>
+#include <utility>
+
 #include "platform/CommandTarget.h"
 #include "view/Commands.h"
 
@@ -9,6 +13,20 @@ CPSOView::CPSOView(std::int32_t particleCount, std::int32_t targetCount, float s
                    std::uint32_t seed, const SwarmRules& rules)
     : m_swarm(particleCount, CSwarm::kDefaultDimensions, targetCount, spaceSize, seed, rules)
 {
+}
+
+void CPSOView::Restart(const SwarmShape& shape, const SwarmRules& rules)
+{
+    CSwarm fresh(shape.particles, CSwarm::kDefaultDimensions, shape.targets, shape.space, shape.seed,
+                 rules);
+    // A swarm's sizes are constant, so the new one takes the old one's place rather than
+    // being assigned to it; the move cannot fail half-way.
+    static_assert(std::is_nothrow_move_constructible_v<CSwarm>);
+    std::destroy_at(&m_swarm);
+    std::construct_at(&m_swarm, std::move(fresh));
+    // A view whose window is not made yet resets its swarm when it is, in SetupGL.
+    if (GetWindow())
+        m_swarm.Reset();
 }
 
 CPSOView::~CPSOView()

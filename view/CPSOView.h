@@ -4,6 +4,7 @@
 
 #include "glview/CGLView.h"
 #include "swarm/Swarm.h"
+#include "swarm/SwarmShape.h"
 
 // The program's one view: it owns a swarm and shows it in three dimensions (a wire cube, the
 // targets as translucent spheres labelled with their weight, the particles gliding from their
@@ -17,10 +18,16 @@ public:
 
     CPSOView();
     // A swarm of another size, seed or rules than the program's, for the companion tools;
-    // the program itself always shows the default swarm.
+    // the program starts with the default swarm and restarts it with the user's.
     CPSOView(std::int32_t particleCount, std::int32_t targetCount, float spaceSize,
              std::uint32_t seed = 1, const SwarmRules& rules = SwarmRules());
     ~CPSOView() override;
+
+    // Shows a new swarm of this shape, seed and rules from its first reset, as a view made
+    // with them shows it once its window is set up; the rest stands as a reset leaves it (the
+    // clock playing or paused, the rotation and its angle). Check the values first
+    // (SwarmShapeProblem, SwarmRulesProblem, SwarmMemoryProblem): they are taken as given.
+    void Restart(const SwarmShape& shape, const SwarmRules& rules);
 
     // The five animation commands, then whatever the base handles.
     bool OnCmdMsg(unsigned id, platform::CommandState* state) override;
