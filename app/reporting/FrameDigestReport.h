@@ -4,12 +4,17 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
+
+#include "app/SwarmSettings.h"
 
 // Set in the environment, this makes the reporting program (app/reporting/) print one line on standard output for each
 // frame its view draws: the frame's number, its size and a digest of its pixels, read back
 // from the buffer just drawn. A test that drives the program from outside sees by it whether the
-// picture moves, where screenshots cannot see a GL window (a GL child window under Wine).
+// picture moves, where screenshots cannot see a GL window (a GL child window under Wine). Before
+// the first frame, and before the first frame of another swarm, a line "swarm" gives the
+// swarm's shape, seed and rules as the settings dialog writes them ("-": no speed limit).
 inline constexpr const char* kFrameDigestReportVariable = "ZARVEX_REPORT_FRAME_DIGESTS";
 
 template <class V>
@@ -17,6 +22,7 @@ class FrameDigestReport : public V {
 protected:
     void RenderGL() override
     {
+        ReportSwarm();
         V::RenderGL();
         GLint viewport[4] = {};
         glGetIntegerv(GL_VIEWPORT, viewport);
@@ -35,6 +41,22 @@ protected:
     }
 
 private:
+    void ReportSwarm()
+    {
+        const CSwarm& swarm = V::Swarm();
+        SwarmSettings shown;
+        shown.shape = {swarm.m_particleCount, swarm.m_targetCount, swarm.m_spaceSize, swarm.Seed()};
+        shown.rules = swarm.Rules();
+        std::string line = "swarm";
+        for (const std::string& text : TextsOf(shown))
+            line += " " + (text.empty() ? std::string("-") : text);
+        if (line == m_swarmLine)
+            return;
+        m_swarmLine = line;
+        std::printf("%s\n", line.c_str());
+    }
+
+    std::string m_swarmLine;
     std::vector<unsigned char> m_pixels;
     unsigned long m_frames = 0;
 };
