@@ -11,7 +11,8 @@ CPSOView::CPSOView() = default;  // the swarm waits for SetupGL to be reset
 
 CPSOView::CPSOView(std::int32_t particleCount, std::int32_t targetCount, float spaceSize,
                    std::uint32_t seed, const SwarmRules& rules)
-    : m_swarm(particleCount, CSwarm::kDefaultDimensions, targetCount, spaceSize, seed, rules)
+    : m_swarm(particleCount, CSwarm::kDefaultDimensions, targetCount, spaceSize, seed, rules),
+      m_trail(0)  // a tool that wants trails says how long; a big swarm keeps none meanwhile
 {
 }
 
@@ -24,9 +25,11 @@ void CPSOView::Restart(const SwarmShape& shape, const SwarmRules& rules)
     static_assert(std::is_nothrow_move_constructible_v<CSwarm>);
     std::destroy_at(&m_swarm);
     std::construct_at(&m_swarm, std::move(fresh));
-    // A view whose window is not made yet resets its swarm when it is, in SetupGL.
+    // The old swarm's trail goes with it; the length and whether trails show stay. A view
+    // whose window is not made yet resets its swarm when it is, in SetupGL.
+    m_trail.Clear();
     if (GetWindow())
-        m_swarm.Reset();
+        ResetSwarm();
 }
 
 CPSOView::~CPSOView()
@@ -52,7 +55,10 @@ bool CPSOView::OnCmdMsg(unsigned id, platform::CommandState* state)
         {ID_STOP, &CPSOView::OnStop},
         {ID_RESET, &CPSOView::OnReset},
         {ID_ROTATE, &CPSOView::OnRotate},
+        {ID_TRAILS, &CPSOView::OnTrails},
     };
+    if (id == ID_TRAILS && state)
+        state->checked = m_showTrails;
     if (platform::DispatchCommand(*this, kCommands, id, state))
         return true;
     return CGLView::OnCmdMsg(id, state);

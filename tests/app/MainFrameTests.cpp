@@ -139,8 +139,8 @@ TEST_F(Program, AHighlightedMenuItemShowsItsPromptUntilTheMenuCloses)
         {0, 0, "Quit the application; prompts to save documents"},
         {1, 0, "Show or hide the toolbar"},
         {1, 1, "Show or hide the status bar"},
-        {2, 0, "Change the swarm's shape, seed and rules, and start it anew"},
-        {2, 1, "Show or hide each particle's trail"},
+        {2, 0, "Change the swarm's shape, seed and rules"},
+        {2, 1, "Show or hide each particle's recent path"},
         {3, 0, "Show the program's information, version number and copyright"},
     };
     shell::StatusBar& status = Frame().GetStatusBar();
