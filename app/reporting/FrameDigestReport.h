@@ -14,7 +14,8 @@
 // from the buffer just drawn. A test that drives the program from outside sees by it whether the
 // picture moves, where screenshots cannot see a GL window (a GL child window under Wine). Before
 // the first frame, and before the first frame of another swarm, a line "swarm" gives the
-// swarm's shape, seed and rules as the settings dialog writes them ("-": no speed limit).
+// swarm's shape, seed and rules as the settings dialog writes them ("-": no speed limit), and
+// before the first frame with the trails shown or hidden anew, "trails shown" or "trails hidden".
 inline constexpr const char* kFrameDigestReportVariable = "ZARVEX_REPORT_FRAME_DIGESTS";
 
 template <class V>
@@ -50,13 +51,19 @@ private:
         std::string line = "swarm";
         for (const std::string& text : TextsOf(shown))
             line += " " + (text.empty() ? std::string("-") : text);
-        if (line == m_swarmLine)
-            return;
-        m_swarmLine = line;
-        std::printf("%s\n", line.c_str());
+        if (line != m_swarmLine) {
+            m_swarmLine = line;
+            std::printf("%s\n", line.c_str());
+        }
+        const int trails = V::TrailsShown() ? 1 : 0;
+        if (trails != m_trails) {
+            m_trails = trails;
+            std::printf("trails %s\n", trails ? "shown" : "hidden");
+        }
     }
 
     std::string m_swarmLine;
+    int m_trails = -1;
     std::vector<unsigned char> m_pixels;
     unsigned long m_frames = 0;
 };

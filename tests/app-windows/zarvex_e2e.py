@@ -123,6 +123,11 @@ class Program:
         with open(self.out_path) as f:
             return [line.split()[1:] for line in f if line.startswith("swarm ")]
 
+    def trails(self):
+        """Whether the view has shown its trails, frame by frame as the "trails" lines say."""
+        with open(self.out_path) as f:
+            return [line.split()[1] == "shown" for line in f if line.startswith("trails ")]
+
     def wait(self, timeout):
         try:
             return self.process.wait(timeout=timeout)
@@ -392,6 +397,14 @@ def swarm_settings():
         if not check(window is not None, "the program starts for the settings"):
             return
         check(program.swarms()[:1] == [DEFAULT_SWARM], "no stored settings: the program's own swarm %s" % program.swarms()[:1])
+        # Swarm > Trails and Ctrl+T show and hide the trails.
+        check(program.trails() == [False], "the trails are hidden at the start")
+        key(window, "alt+s")
+        time.sleep(0.5)
+        key(window, "t")
+        check(wait_for(lambda: program.trails()[-1:] == [True], 10) is not None, "Swarm > Trails shows them")
+        key(window, "ctrl+t")
+        check(wait_for(lambda: program.trails()[-1:] == [False], 10) is not None, "Ctrl+T hides them again")
         box = open_settings(window)
         if not check(box is not None, "Swarm > Settings opens the dialog"):
             return

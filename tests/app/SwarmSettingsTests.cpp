@@ -330,3 +330,51 @@ TEST_F(SettingsDialog, DamagedKeptValuesGiveWayToTheirDefaultsEachAlone)
 }
 
 }  // namespace
+
+namespace {
+
+using TrailsCommand = apptest::ProgramTest<>;
+
+// Swarm > Trails and its key: the view's trails, the item checked while they show; a new
+// swarm from the dialog keeps them shown.
+TEST_F(TrailsCommand, TheMenuItemAndCtrlTToggleTheViewsTrailsAndTheItemShowsIt)
+{
+    ASSERT_TRUE(Start());
+    CPSOView* view = SwarmView();
+    ASSERT_NE(view, nullptr);
+    auto trailsItem = [this] { return MenuItems(2).at(1); };
+    EXPECT_TRUE(trailsItem()->isEnabled());
+    EXPECT_TRUE(trailsItem()->isCheckable());
+    EXPECT_FALSE(trailsItem()->isChecked());
+    EXPECT_FALSE(view->TrailsShown());
+
+    trailsItem()->trigger();
+    EXPECT_TRUE(view->TrailsShown());
+    EXPECT_TRUE(trailsItem()->isChecked());
+
+    Frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    QTest::keyClick(&Frame(), Qt::Key_T, Qt::ControlModifier);
+    EXPECT_FALSE(view->TrailsShown());
+    EXPECT_FALSE(trailsItem()->isChecked());
+    QTest::keyClick(&Frame(), Qt::Key_T, Qt::ControlModifier);
+    EXPECT_TRUE(view->TrailsShown());
+
+    for (int tick = 0; tick < 201; ++tick)
+        view->OnTimer(CPSOView::kAnimationTimer);
+    ASSERT_EQ(view->Trail().Kept(), 1);
+    auto seen = apptest::WhenModalShown([](QWidget* w) {
+        w->findChild<QLineEdit*>(QStringLiteral("item%1").arg(IDC_SEED))->setText(QStringLiteral("5"));
+        for (QPushButton* button : w->findChildren<QPushButton*>())
+            if (button->text() == QLatin1String("OK"))
+                button->click();
+    });
+    Frame().ExecuteCommand(ID_SWARM_SETTINGS);
+    ASSERT_TRUE(**seen);
+    EXPECT_EQ(view->Swarm().Seed(), 5u);
+    EXPECT_TRUE(view->TrailsShown());
+    EXPECT_EQ(view->Trail().Kept(), 0) << "the old swarm's trail goes with it";
+    EXPECT_EQ(view->TrailMoves(), CPSOView::kDefaultTrailMoves);
+}
+
+}  // namespace
