@@ -1,5 +1,9 @@
 #include "view/CPSOView.h"
 
+#include <memory>
+#include <type_traits>
+#include <utility>
+
 #include "platform/CommandTarget.h"
 #include "view/Commands.h"
 
@@ -10,6 +14,22 @@ CPSOView::CPSOView(std::int32_t particleCount, std::int32_t targetCount, float s
     : m_swarm(particleCount, CSwarm::kDefaultDimensions, targetCount, spaceSize, seed, rules),
       m_trail(0)  // a tool that wants trails says how long; a big swarm keeps none meanwhile
 {
+}
+
+void CPSOView::Restart(const SwarmShape& shape, const SwarmRules& rules)
+{
+    CSwarm fresh(shape.particles, CSwarm::kDefaultDimensions, shape.targets, shape.space, shape.seed,
+                 rules);
+    // A swarm's sizes are constant, so the new one takes the old one's place rather than
+    // being assigned to it; the move cannot fail half-way.
+    static_assert(std::is_nothrow_move_constructible_v<CSwarm>);
+    std::destroy_at(&m_swarm);
+    std::construct_at(&m_swarm, std::move(fresh));
+    // The old swarm's trail goes with it; the length and whether trails show stay. A view
+    // whose window is not made yet resets its swarm when it is, in SetupGL.
+    m_trail.Clear();
+    if (GetWindow())
+        ResetSwarm();
 }
 
 CPSOView::~CPSOView()

@@ -6,6 +6,7 @@
 
 #include "glview/CGLView.h"
 #include "swarm/Swarm.h"
+#include "swarm/SwarmShape.h"
 #include "swarm/SwarmTrail.h"
 
 class ViewCube;
@@ -24,10 +25,17 @@ public:
 
     CPSOView();
     // A swarm of another size, seed or rules than the program's, for the companion tools;
-    // the program itself always shows the default swarm.
+    // the program starts with the default swarm and restarts it with the user's.
     CPSOView(std::int32_t particleCount, std::int32_t targetCount, float spaceSize,
              std::uint32_t seed = 1, const SwarmRules& rules = SwarmRules());
     ~CPSOView() override;
+
+    // Shows a new swarm of this shape, seed and rules from its first reset, as a view made
+    // with them shows it once its window is set up; the rest stands as a reset leaves it (the
+    // clock playing or paused, the rotation and its angle, the trails' length and whether they
+    // show, with no trail yet). Check the values first
+    // (SwarmShapeProblem, SwarmRulesProblem, SwarmMemoryProblem): they are taken as given.
+    void Restart(const SwarmShape& shape, const SwarmRules& rules);
 
     // The five animation commands, then whatever the base handles.
     bool OnCmdMsg(unsigned id, platform::CommandState* state) override;

@@ -4,12 +4,18 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
+
+#include "app/SwarmSettings.h"
 
 // Set in the environment, this makes the reporting program (app/reporting/) print one line on standard output for each
 // frame its view draws: the frame's number, its size and a digest of its pixels, read back
 // from the buffer just drawn. A test that drives the program from outside sees by it whether the
-// picture moves, where screenshots cannot see a GL window (a GL child window under Wine).
+// picture moves, where screenshots cannot see a GL window (a GL child window under Wine). Before
+// the first frame, and before the first frame of another swarm, a line "swarm" gives the
+// swarm's shape, seed and rules as the settings dialog writes them ("-": no speed limit), and
+// before the first frame with the trails shown or hidden anew, "trails shown" or "trails hidden".
 inline constexpr const char* kFrameDigestReportVariable = "ZARVEX_REPORT_FRAME_DIGESTS";
 
 template <class V>
@@ -17,6 +23,7 @@ class FrameDigestReport : public V {
 protected:
     void RenderGL() override
     {
+        ReportSwarm();
         V::RenderGL();
         GLint viewport[4] = {};
         glGetIntegerv(GL_VIEWPORT, viewport);
@@ -35,6 +42,28 @@ protected:
     }
 
 private:
+    void ReportSwarm()
+    {
+        const CSwarm& swarm = V::Swarm();
+        SwarmSettings shown;
+        shown.shape = {swarm.m_particleCount, swarm.m_targetCount, swarm.m_spaceSize, swarm.Seed()};
+        shown.rules = swarm.Rules();
+        std::string line = "swarm";
+        for (const std::string& text : TextsOf(shown))
+            line += " " + (text.empty() ? std::string("-") : text);
+        if (line != m_swarmLine) {
+            m_swarmLine = line;
+            std::printf("%s\n", line.c_str());
+        }
+        const int trails = V::TrailsShown() ? 1 : 0;
+        if (trails != m_trails) {
+            m_trails = trails;
+            std::printf("trails %s\n", trails ? "shown" : "hidden");
+        }
+    }
+
+    std::string m_swarmLine;
+    int m_trails = -1;
     std::vector<unsigned char> m_pixels;
     unsigned long m_frames = 0;
 };

@@ -1,14 +1,14 @@
 #!/usr/bin/env python3
 """Writes the Windows build's resource script, and its manifest, from the resources the Qt
-build reads, so that both programs show the same menus, keys, strings, toolbar, icons and
-About box from one set of files:
+build reads, so that both programs show the same menus, keys, strings, toolbar, icons,
+About box and settings dialog from one set of files:
 
     make_rc.py RESDIR OUTDIR VERSION ARCH
 
-RESDIR holds strings.json, menu128.json, accel128.json, dialog100.json, toolbar128.bin,
-toolbar128.bmp, zarvex.ico and document.ico; OUTDIR receives zarvex.rc and zarvex.manifest;
-VERSION is a.b.c.d; ARCH is the manifest's processor (x86 or amd64). The build runs it
-whenever one of those files changes. Standard library only.
+RESDIR holds strings.json, menu128.json, accel128.json, dialog100.json, dialog101.json,
+toolbar128.bin, toolbar128.bmp, zarvex.ico and document.ico; OUTDIR receives zarvex.rc and
+zarvex.manifest; VERSION is a.b.c.d; ARCH is the manifest's processor (x86 or amd64). The
+build runs it whenever one of those files changes. Standard library only.
 """
 
 import json
@@ -103,6 +103,10 @@ def dialog(number, layout):
             lines.append("    %s %s, %d, %s%s" % (kind.upper(), rc_string(c["text"]), c["id"], where, style))
         elif kind in ("defpushbutton", "pushbutton"):
             lines.append("    %s %s, %d, %s, WS_GROUP" % (kind.upper(), rc_string(c["text"]), c["id"], where))
+        elif kind == "edittext":
+            lines.append("    EDITTEXT %d, %s, ES_AUTOHSCROLL" % (c["id"], where))
+        elif kind == "groupbox":
+            lines.append("    GROUPBOX %s, %d, %s" % (rc_string(c["text"]), c["id"], where))
         else:
             raise SystemExit("make_rc.py: unknown control kind %r" % kind)
     lines.append("END")
@@ -201,6 +205,8 @@ def main(argv):
         lines.append("    0x%02X, %d, VIRTKEY%s" % (vk, entry["id"], "".join(", " + f for f in flags)))
     lines += ["END", ""]
     lines += dialog(100, load("dialog100.json"))
+    lines += [""]
+    lines += dialog(101, load("dialog101.json"))
     lines += ["", "STRINGTABLE", "BEGIN"]
     for key in sorted(strings, key=int):
         lines.append("    %s, %s" % (key, rc_string(strings[key])))

@@ -71,11 +71,16 @@ void ApplicationCore::LoadStdProfileSettings(int maxRecentFiles)
                                                      TextFromUtf8(kRecentFileEntry), maxRecentFiles);
     m_previewPages = 0;
     // Settings that cannot be read count for nothing: the defaults apply.
-    const std::unique_ptr<Profile> profile = Profile::Open(m_registryKey, m_appName, ProfileAccess::Read);
+    const std::unique_ptr<Profile> profile = OpenProfile(ProfileAccess::Read);
     if (!profile)
         return;
     m_recentFiles->ReadList(*profile);
     m_previewPages = profile->GetInt(TextFromUtf8(kSettingsSection), TextFromUtf8(kPreviewPagesEntry)).value_or(0);
+}
+
+std::unique_ptr<Profile> ApplicationCore::OpenProfile(ProfileAccess access) const
+{
+    return Profile::Open(m_registryKey, m_appName, access);
 }
 
 void ApplicationCore::SaveStdProfileSettings()
@@ -83,7 +88,7 @@ void ApplicationCore::SaveStdProfileSettings()
     if (!m_recentFiles)
         return;
     // Failures are silent: the settings are simply not kept.
-    const std::unique_ptr<Profile> profile = Profile::Open(m_registryKey, m_appName, ProfileAccess::Write);
+    const std::unique_ptr<Profile> profile = OpenProfile(ProfileAccess::Write);
     if (!profile)
         return;
     m_recentFiles->WriteList(*profile);

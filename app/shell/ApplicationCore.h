@@ -44,6 +44,9 @@ public:
     void SetRegistryKey(const char* organisation);
     void LoadStdProfileSettings(int maxRecentFiles);
     void SaveStdProfileSettings();
+    // The program's settings store, under the organisation's and the program's names; null
+    // when it cannot be opened so (the settings then count for nothing, or are not kept).
+    std::unique_ptr<Profile> OpenProfile(ProfileAccess access) const;
 
     void AddDocTemplate(std::unique_ptr<SingleDocTemplate> docTemplate);
     SingleDocTemplate* GetDocTemplate() const;

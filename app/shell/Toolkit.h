@@ -21,7 +21,9 @@
 //   Profile.h       Profile (Open, GetString, GetInt, RemoveSection, WriteString, WriteInt, Flush);
 // - FrameWnd (FrameWnd.h) on FrameCore, implementing FrameToolkit below, and the control bars
 //   the program's frame docks: ToolBar (CreateEx, LoadToolBar, EnableDocking) and StatusBar
-//   (Create, SetIndicators); Dialog (Dialog.h), a modal dialog from its resource id;
+//   (Create, SetIndicators); Dialog (Dialog.h), a modal dialog from its resource id
+//   (DoModal, OnInitDialog, OnOK, OnCancel, OnButton, and GetItemText, SetItemText, FocusItem
+//   and EndDialog for its controls by id);
 // - Application (Application.h) on ApplicationCore, implementing ApplicationToolkit below,
 //   with WinMain, the whole life of the process around the toolkit's event loop;
 // - the document's files (DocumentFiles.cpp): Document::OnOpenDocument and OnSaveDocument and

@@ -118,6 +118,16 @@ class Program:
     def frame_count(self):
         return len(self.frames())
 
+    def swarms(self):
+        """The swarms the view has shown, as the "swarm" lines give them."""
+        with open(self.out_path) as f:
+            return [line.split()[1:] for line in f if line.startswith("swarm ")]
+
+    def trails(self):
+        """Whether the view has shown its trails, frame by frame as the "trails" lines say."""
+        with open(self.out_path) as f:
+            return [line.split()[1] == "shown" for line in f if line.startswith("trails ")]
+
     def wait(self, timeout):
         try:
             return self.process.wait(timeout=timeout)
@@ -346,9 +356,138 @@ def main():
         program.kill()
 
 
+DEFAULT_SWARM = ["200", "30", "2", "1", "0", "2", "2", "-"]
+CHOSEN_SWARM = ["50", "7", "3.5", "42", "0.7", "1.5", "1.25", "0.2"]
+
+
+def swarm_settings():
+    """Swarm > Settings: refusals keep the dialog open with the bad field's text selected, OK
+    restarts the swarm and keeps it in the registry, the next start shows it, damaged values
+    give way to their defaults, Cancel changes nothing, Defaults fills in the program's own."""
+    run(["wine", "reg", "delete", KEY + r"\Swarm", "/f"])
+
+    def start():
+        program = Program()
+        window = wait_for(lambda: (windows_named("^Zarvex - Untitled$") or [None])[-1], 60)
+        wait_for(lambda: program.swarms(), 30)
+        return program, window
+
+    def open_settings(window):
+        key(window, "alt+s")
+        time.sleep(0.5)
+        key(window, "s")
+        box = wait_for(lambda: (windows_named("^Swarm Settings$") or [None])[-1], 15)
+        time.sleep(1)  # named before it is ready for keys
+        return box
+
+    def closed():
+        return wait_for(lambda: not windows_named("^Swarm Settings$"), 10) is not None
+
+    def typed(box, *fields):
+        """Each field's text, the first replacing the selected text of the focused field, the
+        others after a Tab, which selects the next field's text."""
+        for i, text in enumerate(fields):
+            if i:
+                key(box, "Tab")
+            xdo("windowfocus", "--sync", box)
+            xdo("type", "--delay", "20", text)
+
+    program, window = start()
+    try:
+        if not check(window is not None, "the program starts for the settings"):
+            return
+        check(program.swarms()[:1] == [DEFAULT_SWARM], "no stored settings: the program's own swarm %s" % program.swarms()[:1])
+        # Swarm > Trails and Ctrl+T show and hide the trails.
+        check(program.trails() == [False], "the trails are hidden at the start")
+        key(window, "alt+s")
+        time.sleep(0.5)
+        key(window, "t")
+        check(wait_for(lambda: program.trails()[-1:] == [True], 10) is not None, "Swarm > Trails shows them")
+        key(window, "ctrl+t")
+        check(wait_for(lambda: program.trails()[-1:] == [False], 10) is not None, "Ctrl+T hides them again")
+        box = open_settings(window)
+        if not check(box is not None, "Swarm > Settings opens the dialog"):
+            return
+        x, y, w, h = geometry(box)
+        problem_line = (x + 10, y + h * 70 // 100, w - 20, h * 12 // 100)
+        blank = pixels(*problem_line)
+        # The focus starts in Particles, its text selected.
+        typed(box, "nan")
+        key(box, "Return")
+        time.sleep(1)
+        check(bool(windows_named("^Swarm Settings$")), "particles nan is refused: the dialog stays open")
+        check(pixels(*problem_line) != blank, "and a line under the fields names it")
+        # The focus is back in Particles with its text selected: typing replaces it.
+        typed(box, "50", "7", "3.5", "42", "1.5", "1.5", "1.25", "0.2")
+        key(box, "Return")
+        time.sleep(1)
+        check(bool(windows_named("^Swarm Settings$")), "inertia 1.5 is refused: the dialog stays open")
+        typed(box, "0.7")
+        key(box, "Return")
+        check(closed(), "good values: OK closes the dialog")
+        check(wait_for(lambda: program.swarms()[-1] == CHOSEN_SWARM, 10) is not None,
+              "OK restarts the swarm with the values: %s" % program.swarms()[-1])
+        key(window, "alt+f")
+        time.sleep(0.5)
+        key(window, "x")
+        check(program.wait(30) == 0, "File > Exit ends the program")
+    finally:
+        program.kill()
+    settings = reg_query()
+    for name, value in zip(("Particles", "Targets", "Space", "Seed", "Inertia", "Cognitive", "Social", "MaxSpeed"),
+                           CHOSEN_SWARM):
+        check(re.search(r"\n\s+%s\s+REG_SZ\s+%s\n" % (name, re.escape(value)), settings) is not None,
+              "the registry keeps %s %s" % (name, value))
+
+    # The next start shows the kept swarm; damaged values give way to their defaults alone.
+    for damage, expected in (({}, CHOSEN_SWARM),
+                             ({"Particles": "lots", "Inertia": "nan", "MaxSpeed": "0"},
+                              ["200"] + CHOSEN_SWARM[1:4] + ["0"] + CHOSEN_SWARM[5:7] + ["-"])):
+        for name, value in damage.items():
+            run(["wine", "reg", "add", KEY + r"\Swarm", "/v", name, "/t", "REG_SZ", "/d", value, "/f"])
+        program, window = start()
+        try:
+            check(program.swarms()[:1] == [expected],
+                  "the next start shows the kept swarm%s: %s" % (" with defaults for the damaged values" if damage else "",
+                                                                 program.swarms()[:1]))
+            if window is None:
+                continue
+            if not damage:
+                key(window, "alt+F4")
+                program.wait(30)
+                continue
+            # Cancel changes nothing, whatever was typed.
+            box = open_settings(window)
+            if check(box is not None, "the dialog opens again"):
+                typed(box, "1", "1")
+                key(box, "Escape")
+                check(closed(), "Esc closes the dialog")
+                time.sleep(1)
+                check(program.swarms()[-1] == expected, "Cancel leaves the swarm as it was")
+            # Defaults fills in the program's own swarm, which OK then shows.
+            box = open_settings(window)
+            if check(box is not None, "the dialog opens once more"):
+                key(box, "alt+d")
+                time.sleep(0.5)
+                key(box, "Return")
+                check(closed(), "OK after Defaults closes the dialog")
+                check(wait_for(lambda: program.swarms()[-1] == DEFAULT_SWARM, 10) is not None,
+                      "Defaults then OK shows the program's own swarm: %s" % program.swarms()[-1])
+            key(window, "alt+F4")
+            program.wait(30)
+        finally:
+            program.kill()
+    settings = reg_query()
+    check(re.search(r"\n\s+Particles\s+REG_SZ\s+200\n", settings) is not None
+          and re.search(r"\n\s+MaxSpeed\s+REG_SZ\s*\n", settings) is not None,
+          "the registry keeps the defaults chosen last")
+    run(["wine", "reg", "delete", KEY + r"\Swarm", "/f"])
+
+
 if __name__ == "__main__":
     try:
         main()
+        swarm_settings()
     except subprocess.TimeoutExpired as e:
         check(False, "a step took too long: %s" % e)
     print("%d problem(s)" % len(problems))

@@ -78,7 +78,7 @@ TEST_F(About, TheSwarmStandsStillWhileTheBoxIsOpenAndPlaysAfter)
         if (c.source == Source::Toolbar) {
             Frame().GetToolBar().Buttons().back()->trigger();
         } else {
-            QMenu* help = Menu(2);
+            QMenu* help = Menu(3);
             emit help->aboutToShow();
             help->actions().at(0)->trigger();
         }

@@ -39,7 +39,7 @@ TEST_F(Program, StartsUntitledWithMenusBarsAndTheSwarmAnimating)
     QStringList menus;
     for (QAction* a : Frame().menuBar()->actions())
         menus << a->text();
-    EXPECT_EQ(menus, (QStringList{"&File", "&View", "&Help"}));
+    EXPECT_EQ(menus, (QStringList{"&File", "&View", "&Swarm", "&Help"}));
     auto texts = [](const QList<QAction*>& items) {
         QStringList out;
         for (QAction* a : items)
@@ -49,7 +49,7 @@ TEST_F(Program, StartsUntitledWithMenusBarsAndTheSwarmAnimating)
     };
     EXPECT_EQ(texts(MenuItems(0)), QStringList{"E&xit"});
     EXPECT_EQ(texts(MenuItems(1)), (QStringList{"&Toolbar [x]", "&Status Bar [x]"}));
-    EXPECT_EQ(texts(MenuItems(2)), QStringList{"&About Zarvex..."});
+    EXPECT_EQ(texts(MenuItems(3)), QStringList{"&About Zarvex..."});
 
     shell::ToolBar& bar = Frame().GetToolBar();
     EXPECT_EQ(Frame().toolBarArea(&bar), Qt::TopToolBarArea);
@@ -139,7 +139,9 @@ TEST_F(Program, AHighlightedMenuItemShowsItsPromptUntilTheMenuCloses)
         {0, 0, "Quit the application; prompts to save documents"},
         {1, 0, "Show or hide the toolbar"},
         {1, 1, "Show or hide the status bar"},
-        {2, 0, "Show the program's information, version number and copyright"},
+        {2, 0, "Change the swarm's shape, seed and rules"},
+        {2, 1, "Show or hide each particle's recent path"},
+        {3, 0, "Show the program's information, version number and copyright"},
     };
     shell::StatusBar& status = Frame().GetStatusBar();
     for (const auto& c : cases) {

@@ -118,7 +118,7 @@ TEST(StringField, SplitsOnNewlinesAndIsEmptyPastTheLast)
     EXPECT_EQ(shell::StringField(QStringLiteral("a"), -1), QString());
 }
 
-TEST(MenuResource, HasFileViewHelpWithTheirItemsAndNothingElse)
+TEST(MenuResource, HasFileViewSwarmHelpWithTheirItemsAndNothingElse)
 {
     const QJsonArray menu =
         QJsonDocument::fromJson(ProgramResources().Load(shell::Resources::MenuName(128))).array();
@@ -132,10 +132,11 @@ TEST(MenuResource, HasFileViewHelpWithTheirItemsAndNothingElse)
     }
     EXPECT_EQ(seen, (QStringList{QStringLiteral("&File:E&xit=57665"),
                                  QStringLiteral("&View:&Toolbar=59392,&Status Bar=59393"),
+                                 QStringLiteral("&Swarm:&Settings...=32778,&Trails\tCtrl+T=32777"),
                                  QStringLiteral("&Help:&About Zarvex...=57664")}));
 }
 
-TEST(AcceleratorResource, HasTheThirteenKeysAndTheirCommands)
+TEST(AcceleratorResource, HasTheFourteenKeysAndTheirCommands)
 {
     const QJsonArray table = QJsonDocument::fromJson(
                                  ProgramResources().Load(shell::Resources::AcceleratorsName(128)))
@@ -149,7 +150,8 @@ TEST(AcceleratorResource, HasTheThirteenKeysAndTheirCommands)
     }
     EXPECT_EQ(seen, (QStringList{
                         QStringLiteral("Ctrl+N=57600"), QStringLiteral("Ctrl+O=57601"),
-                        QStringLiteral("Ctrl+S=57603"), QStringLiteral("Ctrl+Z=57643"),
+                        QStringLiteral("Ctrl+S=57603"), QStringLiteral("Ctrl+T=32777"),
+                        QStringLiteral("Ctrl+Z=57643"),
                         QStringLiteral("Ctrl+X=57635"), QStringLiteral("Ctrl+C=57634"),
                         QStringLiteral("Ctrl+V=57637"), QStringLiteral("Alt+Backspace=57643"),
                         QStringLiteral("Shift+Del=57635"), QStringLiteral("Ctrl+Ins=57634"),

@@ -1,11 +1,13 @@
 #include "app/shell/qt/Dialog.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QIcon>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "platform/MessageBox.h"
@@ -58,6 +60,10 @@ std::optional<DialogTemplate> ParseDialogTemplate(const QByteArray& data)
             control.kind = DialogControl::Kind::DefaultButton;
         else if (kind == QLatin1String("pushbutton"))
             control.kind = DialogControl::Kind::Button;
+        else if (kind == QLatin1String("edittext"))
+            control.kind = DialogControl::Kind::Edit;
+        else if (kind == QLatin1String("groupbox"))
+            control.kind = DialogControl::Kind::Group;
         else
             return std::nullopt;
         control.id = c.value(QStringLiteral("id")).toInt(-1);
@@ -99,9 +105,12 @@ bool Dialog::Build(const Resources& res, const DialogTemplate& layout)
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(MapDialogRect(QRect(QPoint(0, 0), layout.rect.size())).size());
 
+    // The first control that takes the focus has it, as in the system's dialogs.
     QWidget* focus = nullptr;
+    QLabel* lastText = nullptr;
     for (const DialogControl& control : layout.controls) {
         const QRect rect = MapDialogRect(control.rect);
+        QWidget* made = nullptr;
         switch (control.kind) {
         case DialogControl::Kind::Icon: {
             auto* label = new QLabel(this);
@@ -109,6 +118,7 @@ bool Dialog::Build(const Resources& res, const DialogTemplate& layout)
             label->setPixmap(icon.pixmap(kIconSize, kIconSize));
             label->setGeometry(QRect(rect.topLeft(), QSize(kIconSize, kIconSize)));
             label->setObjectName(QStringLiteral("icon%1").arg(control.icon));
+            made = label;
             break;
         }
         case DialogControl::Kind::Text: {
@@ -117,6 +127,25 @@ bool Dialog::Build(const Resources& res, const DialogTemplate& layout)
             label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             label->setWordWrap(true);
             label->setGeometry(rect);
+            made = label;
+            break;
+        }
+        case DialogControl::Kind::Edit: {
+            auto* edit = new QLineEdit(this);
+            edit->setGeometry(rect);
+            // A text's mnemonic takes the focus to the field after it.
+            if (lastText)
+                lastText->setBuddy(edit);
+            if (!focus)
+                focus = edit;
+            made = edit;
+            break;
+        }
+        case DialogControl::Kind::Group: {
+            auto* group = new QGroupBox(control.text, this);
+            group->setGeometry(rect);
+            group->lower();
+            made = group;
             break;
         }
         case DialogControl::Kind::DefaultButton:
@@ -129,21 +158,79 @@ bool Dialog::Build(const Resources& res, const DialogTemplate& layout)
             const int id = control.id;
             connect(button, &QPushButton::clicked, this, [this, id] {
                 if (id == IDOK)
-                    accept();
+                    OnOK();
                 else if (id == IDCANCEL)
-                    reject();
+                    OnCancel();
                 else
-                    done(id);
+                    OnButton(id);
             });
             if (!focus)
                 focus = button;
+            made = button;
             break;
         }
         }
+        if (control.id != -1)
+            made->setObjectName(QStringLiteral("item%1").arg(control.id));
+        lastText = control.kind == DialogControl::Kind::Text && !control.noPrefix
+                       ? static_cast<QLabel*>(made)
+                       : nullptr;
     }
     if (focus)
         focus->setFocus();
     return true;
+}
+
+QWidget* Dialog::Item(int id) const
+{
+    return findChild<QWidget*>(QStringLiteral("item%1").arg(id), Qt::FindDirectChildrenOnly);
+}
+
+QString Dialog::GetItemText(int id) const
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(Item(id)))
+        return edit->text();
+    if (auto* label = qobject_cast<QLabel*>(Item(id)))
+        return label->text();
+    return QString();
+}
+
+void Dialog::SetItemText(int id, const QString& text)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(Item(id)))
+        edit->setText(text);
+    else if (auto* label = qobject_cast<QLabel*>(Item(id)))
+        label->setText(text);
+}
+
+void Dialog::FocusItem(int id)
+{
+    QWidget* item = Item(id);
+    if (!item)
+        return;
+    item->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(item))
+        edit->selectAll();
+}
+
+void Dialog::EndDialog(int result)
+{
+    if (result == IDOK)
+        accept();
+    else if (result == IDCANCEL)
+        reject();
+    else
+        done(result);
+}
+
+void Dialog::OnOK()
+{
+    EndDialog(IDOK);
+}
+
+void Dialog::OnCancel()
+{
+    EndDialog(IDCANCEL);
 }
 
 int Dialog::DoModal()

@@ -15,10 +15,10 @@ namespace shell {
 class Resources;
 
 struct DialogControl {
-    enum class Kind { Icon, Text, DefaultButton, Button };
+    enum class Kind { Icon, Text, DefaultButton, Button, Edit, Group };
     Kind kind = Kind::Text;
     int id = -1;
-    QString text;      // a button's or text's words
+    QString text;      // a button's, text's or group's words
     unsigned icon = 0; // the icon resource a static icon shows
     QRect rect;        // in dialog units
     bool noPrefix = false;
@@ -48,10 +48,25 @@ public:
     // Dialog units to pixels, for the font in use.
     QRect MapDialogRect(const QRect& units) const;
 
+    // The control with this id while the dialog is shown (its object name is "item<id>"):
+    // the words of an edit field or a text, and putting the focus in a field, its text
+    // selected, as the system's dialogs do.
+    QString GetItemText(int id) const;
+    void SetItemText(int id, const QString& text);
+    void FocusItem(int id);
+    // Closes the dialog; DoModal returns `result`.
+    void EndDialog(int result);
+
 protected:
     virtual bool OnInitDialog() { return true; }
+    // OK (and Enter) and Cancel close the dialog with their ids; other buttons do nothing
+    // unless a dialog says otherwise. Esc and the close box always cancel.
+    virtual void OnOK();
+    virtual void OnCancel();
+    virtual void OnButton(int id) { (void)id; }
 
 private:
+    QWidget* Item(int id) const;
     bool Build(const Resources& res, const DialogTemplate& layout);
 
     unsigned m_templateId;

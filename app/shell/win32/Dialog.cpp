@@ -8,25 +8,70 @@ namespace shell {
 struct DialogMessages {
     static INT_PTR CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     {
+        auto* dialog = reinterpret_cast<Dialog*>(GetWindowLongPtrW(hwnd, DWLP_USER));
         switch (message) {
         case WM_INITDIALOG: {
-            auto* dialog = reinterpret_cast<Dialog*>(lParam);
+            dialog = reinterpret_cast<Dialog*>(lParam);
             SetWindowLongPtrW(hwnd, DWLP_USER, lParam);
-            // True lets the system give the focus to the first control that takes it: OK.
+            dialog->m_hwnd = hwnd;
+            // True lets the system give the focus to the first control that takes it.
             return dialog->OnInitDialog() ? TRUE : FALSE;
         }
         case WM_COMMAND:
-            // OK and Enter, Cancel, Esc and the close box.
-            if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
-                EndDialog(hwnd, LOWORD(wParam));
-                return TRUE;
-            }
-            return FALSE;
+            if (!dialog || HIWORD(wParam) != BN_CLICKED)
+                return FALSE;  // what a field says of its typing
+            // OK and Enter, Cancel, Esc and the close box, and the dialog's own buttons.
+            if (LOWORD(wParam) == IDOK)
+                dialog->OnOK();
+            else if (LOWORD(wParam) == IDCANCEL)
+                dialog->OnCancel();
+            else
+                dialog->OnButton(LOWORD(wParam));
+            return TRUE;
         default:
             return FALSE;
         }
     }
 };
+
+Text Dialog::GetItemText(int id) const
+{
+    HWND item = m_hwnd ? GetDlgItem(m_hwnd, id) : nullptr;
+    if (!item)
+        return Text();
+    Text text(static_cast<std::size_t>(GetWindowTextLengthW(item)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(item, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+void Dialog::SetItemText(int id, const Text& text)
+{
+    if (m_hwnd)
+        SetDlgItemTextW(m_hwnd, id, text.c_str());
+}
+
+void Dialog::FocusItem(int id)
+{
+    // As the dialog manager moves the focus: an edit field's text is selected too.
+    if (HWND item = m_hwnd ? GetDlgItem(m_hwnd, id) : nullptr)
+        SendMessageW(m_hwnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(item), TRUE);
+}
+
+void Dialog::EndDialog(int result)
+{
+    if (m_hwnd)
+        ::EndDialog(m_hwnd, result);
+}
+
+void Dialog::OnOK()
+{
+    EndDialog(IDOK);
+}
+
+void Dialog::OnCancel()
+{
+    EndDialog(IDCANCEL);
+}
 
 int Dialog::DoModal()
 {
@@ -37,6 +82,7 @@ int Dialog::DoModal()
     const INT_PTR result =
         DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(m_templateId), owner,
                         &DialogMessages::Procedure, reinterpret_cast<LPARAM>(this));
+    m_hwnd = nullptr;
     return result <= 0 ? -1 : static_cast<int>(result);
 }
 

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "ShellText.h"
+
+struct HWND__;
+
 // Modal dialogs from the program's dialog resources, shown by the system's dialog manager.
 namespace shell {
 
@@ -16,12 +20,26 @@ public:
     // nothing shown, when the dialog cannot be made.
     int DoModal();
 
+    // The control with this id while the dialog is shown: the words of an edit field or a
+    // text, and putting the focus in a field, its text selected, as the dialog manager does.
+    Text GetItemText(int id) const;
+    void SetItemText(int id, const Text& text);
+    void FocusItem(int id);
+    // Closes the dialog; DoModal returns `result`.
+    void EndDialog(int result);
+
 protected:
     virtual bool OnInitDialog() { return true; }
+    // OK (and Enter) and Cancel (and Esc and the close box) close the dialog with their ids;
+    // other buttons do nothing unless a dialog says otherwise.
+    virtual void OnOK();
+    virtual void OnCancel();
+    virtual void OnButton(int id) { (void)id; }
 
 private:
     friend struct DialogMessages;
     unsigned m_templateId;
+    HWND__* m_hwnd = nullptr;
 };
 
 }  // namespace shell
