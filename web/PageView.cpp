@@ -4,8 +4,8 @@
 #include "view/Commands.h"
 
 PageView::PageView(std::int32_t particleCount, std::int32_t targetCount, float spaceSize,
-                   std::uint32_t seed)
-    : CPSOView(particleCount, targetCount, spaceSize, seed), m_afterReset(m_swarm.State())
+                   std::uint32_t seed, const SwarmRules& rules)
+    : CPSOView(particleCount, targetCount, spaceSize, seed, rules), m_afterReset(m_swarm.State())
 {
 }
 
@@ -81,8 +81,8 @@ void PageView::Record()
         m_history.clear();
         return;
     }
-    if (m_history.empty() || m_history.back().iteration != m_swarm.m_iteration)
-        m_history.push_back(MeasureStepCosts(m_swarm));
+    if (m_history.empty() || m_history.back().costs.iteration != m_swarm.m_iteration)
+        m_history.push_back({MeasureStepCosts(m_swarm), m_swarm.Measures()});
 }
 
 void PageView::Redraw()
