@@ -555,8 +555,8 @@ describe('the address', () => {
     ['inertia', '-0', true, true], ['inertia', '-0.1', false, false], ['inertia', '.5', true, true],
     ['inertia', '0.5e0', true, true], ['inertia', '5.', false, false], ['inertia', '1e', false, false],
     ['inertia', 'abc', false, false], ['inertia', 'nan', false, false], ['inertia', 'inf', false, false],
-    // The view is given numbers, not text: these two are the number 1 to it.
-    ['inertia', '+1', false, false, true], ['inertia', '0x1', false, false, true],
+    // The view is given numbers, not text: to it these are 1, 1 and 0.
+    ['inertia', '+1', false, false, true], ['inertia', '0x1', false, false, true], ['inertia', '1e-400', false, false, true],
     ['cognitive', '0', true, true], ['cognitive', '4', true, true], ['cognitive', '4.0000001', false, false],
     ['social', '4', true, true], ['social', '4.01', false, false], ['social', '1e400', false, false],
     ['max_speed', '0', false, false], ['max_speed', '1e-320', true, true], ['max_speed', '1e-400', false, false],

@@ -380,7 +380,7 @@
     const yTitle = logScale ? 'Diversity (log)' : 'Diversity';
     diversityChart = page.diversityChart = new uPlot({
       width: chartWidth(),
-      height: Math.max(110, textWidth(yTitle) + 24 + xAxis.size),
+      height: Math.max(140, textWidth(yTitle) + 24 + xAxis.size),
       scales: { x: xScale, y: logScale ? { distr: 3 } : linearScale },
       cursor,
       axes: [
