@@ -94,6 +94,7 @@ EMSCRIPTEN_KEEPALIVE int zarvex_start()
     if (!page.window->create(platform::CreateStruct{}))
         return 0;
     page.view->SkipResets(shape.resets);
+    page.view->SetTrails(shape.trails);
     return 1;
 }
 
@@ -105,6 +106,24 @@ EMSCRIPTEN_KEEPALIVE int zarvex_value_allowed(int index, double value)
                    PageValueAllowed(static_cast<std::size_t>(index), value)
                ? 1
                : 0;
+}
+
+// 1 when the view draws trails of `moves` moves from now on (0: none), 0 for a length the
+// address could not say.
+EMSCRIPTEN_KEEPALIVE int zarvex_trails(int moves)
+{
+    Page& page = ThePage();
+    if (!page.view || !PageValueAllowed(kTrails, moves))
+        return 0;
+    page.view->SetTrails(moves);
+    return 1;
+}
+
+// The length of the trails drawn, 0 when none are.
+EMSCRIPTEN_KEEPALIVE int zarvex_trail_moves()
+{
+    const Page& page = ThePage();
+    return page.view && page.view->TrailsShown() ? page.view->TrailMoves() : 0;
 }
 
 // 1 when the view answered the command.

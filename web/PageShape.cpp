@@ -68,6 +68,7 @@ const std::array<PageField, kPageFieldCount>& PageFields()
         {"max_speed", Kind::Limit, 0, SwarmRules::kMaxSpeedLimit, std::nullopt},
         {"resets", Kind::Whole, 0, 10000, static_cast<double>(shape.resets)},
         {"iteration", Kind::Whole, 0, 100000, static_cast<double>(shape.iteration)},
+        {"trails", Kind::Whole, 0, SwarmTrail::kMostMoves, static_cast<double>(shape.trails)},
     }};
     return fields;
 }
@@ -123,6 +124,7 @@ std::variant<PageShape, std::string> ReadPageShape(const PageValues& given)
     shape.swarm.seed = static_cast<std::uint32_t>(*values[kSeed]);
     shape.resets = static_cast<std::int32_t>(*values[kResets]);
     shape.iteration = static_cast<std::int32_t>(*values[kIteration]);
+    shape.trails = static_cast<std::int32_t>(*values[kTrails]);
     // Within the page's limits, and within what the swarm itself allows, as every tool checks.
     SwarmShapeInput input;
     input.particles = shape.swarm.particles;

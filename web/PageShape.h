@@ -9,8 +9,10 @@
 
 #include "swarm/SwarmRules.h"
 #include "swarm/SwarmShape.h"
+#include "swarm/SwarmTrail.h"
 
-// What the page's address may say: the swarm, how it moves, and where its history stands. The
+// What the page's address may say: the swarm, how it moves, where its history stands, and how
+// long the trails drawn behind the particles are. The
 // page keeps to smaller swarms than the tools, so that a shared link cannot hold a browser for
 // minutes, and to the same rules as they: the page's script reads these limits from the build
 // (web/PageValues.cpp) and checks the address with them, and the view checks again here before
@@ -42,6 +44,7 @@ enum PageFieldIndex {
     kMaxSpeed,
     kResets,
     kIteration,
+    kTrails,
     kPageFieldCount
 };
 const std::array<PageField, kPageFieldCount>& PageFields();
@@ -53,12 +56,13 @@ bool PageValueAllowed(std::size_t index, double value);
 std::string PageValueRule(const PageField& field);
 
 // The swarm on show: the seed's after `resets` resets, moving by `rules`, at the start of
-// iteration `iteration`.
+// iteration `iteration`, with trails of `trails` moves (0: none).
 struct PageShape {
     SwarmShape swarm;
     SwarmRules rules;
     std::int32_t resets = 0;
     std::int32_t iteration = 0;
+    std::int32_t trails = 0;
 };
 
 // What the address gave, in the fields' order; nothing where it gave nothing.

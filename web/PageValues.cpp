@@ -1,6 +1,7 @@
 // Prints what the page's script needs of the program before the program itself has loaded, as
 // JSON: the address's fields with their defaults (null: none), limits and the words for them,
-// and the ids of the toolbar's commands and of the "Ready" prompt. The build runs it in node and puts its
+// the ids of the toolbar's commands and of the "Ready" prompt, and the trails' length that the
+// trails' key brings when the address names none. The build runs it in node and puts its
 // answer into the site's resources.js, so the script never types a number of its own.
 #include <array>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <utility>
 #include <variant>
 
+#include "view/CPSOView.h"
 #include "web/PageShape.h"
 #include "zarvex/CommandIds.h"
 
@@ -74,7 +76,8 @@ int main()
     for (const auto& [name, id] : commands)
         json += std::string(name == commands[0].first ? "" : ", ") + Quoted(name) + ": " +
                 std::to_string(id);
-    json += "},\n  \"ready\": " + std::to_string(shell::AFX_IDS_IDLEMESSAGE) + "\n}";
+    json += "},\n  \"ready\": " + std::to_string(shell::AFX_IDS_IDLEMESSAGE) +
+            ",\n  \"trailMoves\": " + std::to_string(CPSOView::kDefaultTrailMoves) + "\n}";
     std::puts(json.c_str());
     return 0;
 }

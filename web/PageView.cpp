@@ -67,6 +67,14 @@ void PageView::Advance()
     Record();
 }
 
+void PageView::SetTrails(int moves)
+{
+    if (moves > 0)
+        SetTrailMoves(moves);
+    ShowTrails(moves > 0);
+    Redraw();
+}
+
 void PageView::ResetFromLast()
 {
     m_swarm.Restore(m_afterReset);

@@ -460,7 +460,7 @@ describe('keyboard and reading', () => {
       marks.set(mark.name, mark);
     }
     const expected = ['view', 'step', 'particles', 'targets', 'space', 'seed', 'resets', 'Show this swarm',
-      'inertia', 'cognitive', 'social', 'max_speed', PLAY, PAUSE, STOP, RESET, ROTATE, ABOUT];
+      'inertia', 'cognitive', 'social', 'max_speed', 'trails', PLAY, PAUSE, STOP, RESET, ROTATE, ABOUT];
     for (const name of expected) {
       const mark = marks.get(name);
       assert.ok(mark, `Tab never reached ${name}`);
@@ -514,8 +514,10 @@ describe('the address', () => {
     ['?max_speed=-1&inertia=1e400', ['inertia', 'max_speed']],
     ['?max_speed=1e-400&cognitive=-0.5', ['cognitive', 'max_speed']],
     ['?max_speed=Infinity&social=<b>1</b>', ['social', 'max_speed']],
+    ['?trails=abc&iteration=2', ['trails']],
+    ['?trails=101&inertia=0.5x', ['inertia', 'trails']],
   ];
-  const defaults = { particles: 200, targets: 30, space: 2, seed: 1, inertia: 0, cognitive: 2, social: 2, max_speed: null, resets: 0, iteration: 0 };
+  const defaults = { particles: 200, targets: 30, space: 2, seed: 1, inertia: 0, cognitive: 2, social: 2, max_speed: null, resets: 0, iteration: 0, trails: 0 };
   for (const [query, names] of cases) {
     test(`${query} gives a clear line and a working page`, async () => {
       const { page, context, errors } = await open(query);
@@ -524,7 +526,7 @@ describe('the address', () => {
       assert.equal(lines.length, names.length, lines.join(' | '));
       names.forEach((name, i) => assert.ok(lines[i].startsWith(`The address's ${name} "`), lines[i]));
       assert.equal(await page.evaluate(() => zarvex.started), true);
-      const expected = { ...defaults, ...(query.includes('particles=20') ? { particles: 20 } : {}) };
+      const expected = { ...defaults, ...(query.includes('particles=20') ? { particles: 20 } : {}), ...(query.includes('iteration=2') ? { iteration: 2 } : {}) };
       assert.deepEqual(await page.evaluate(() => zarvex.shape), expected);
       assert.equal(await page.evaluate(() => window.pwned), undefined);
       assert.equal(await page.evaluate(() => document.querySelectorAll('#notice :not(p), #notice p *, img[src="x"]').length), 0);
@@ -562,6 +564,8 @@ describe('the address', () => {
     ['max_speed', '0', false, false], ['max_speed', '1e-320', true, true], ['max_speed', '1e-400', false, false],
     ['max_speed', '1000000', true, true], ['max_speed', '1000000.0000000001', false, false],
     ['max_speed', '-1', false, false], ['max_speed', 'nan', false, false], ['max_speed', '0.25', true, true],
+    ['trails', '0', true, null], ['trails', '100', true, null], ['trails', '101', false, null], ['trails', '2.5', false, null],
+    ['trails', '-1', false, null],
   ];
   test('the script, the view and zarvex-swarm agree on the edges of every value', async () => {
     const { page, context } = await open();
@@ -722,7 +726,7 @@ describe('the rules', () => {
 
   test('each slider shows its value; once it rests the swarm starts anew by the new rules, in the address', async () => {
     const { page, context, errors } = await open('?particles=50&seed=7&social=1.49445');
-    assert.deepEqual(await outputs(page), ['0', '2', '1.49445', 'none']);
+    assert.deepEqual(await outputs(page), ['0', '2', '1.49445', 'none', 'off']);
     // While it moves, only the value beside it changes.
     await page.evaluate(() => {
       const input = document.forms.panel.elements.cognitive;
@@ -745,13 +749,13 @@ describe('the rules', () => {
     await started(page);
     assert.equal(search(page), '?particles=50&seed=7&inertia=0.03&social=1.49445', 'a value between the steps stays as it was');
     assert.equal(await page.evaluate(() => document.activeElement.name), 'inertia', 'the slider keeps the focus');
-    assert.deepEqual(await outputs(page), ['0.03', '2', '1.49445', 'none']);
+    assert.deepEqual(await outputs(page), ['0.03', '2', '1.49445', 'none', 'off']);
 
     // The speed limit's steps, then "none" again at its left end.
     await Promise.all([page.waitForURL(/max_speed=0\.1$/), moveSlider(page, 'max_speed', 7)]);
     await started(page);
     assert.deepEqual(await page.evaluate(() => zarvex.shape), {
-      particles: 50, targets: 30, space: 2, seed: 7, inertia: 0.03, cognitive: 2, social: 1.49445, max_speed: 0.1, resets: 0, iteration: 0,
+      particles: 50, targets: 30, space: 2, seed: 7, inertia: 0.03, cognitive: 2, social: 1.49445, max_speed: 0.1, resets: 0, iteration: 0, trails: 0,
     });
     await page.click(button(PAUSE));
     for (let i = 0; i < 3; ++i) await page.click('#step');
@@ -792,6 +796,89 @@ describe('the rules', () => {
     assert.deepEqual(charts.plots[1], charts.plots[0], 'the plots one above the other');
     assert.ok(charts.below);
     assert.match(charts.key, /Diversity/);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
+
+describe('the trails', () => {
+  // How many of the view's pixels outside the labels are more than 8 levels from the picture's.
+  const differing = async (page, png) => {
+    const r = await compareWithDesktop(page, png);
+    return Math.round((1 - r.share) * 640 * 480);
+  };
+  const render = (name, args) => {
+    const png = path.join(scratch, name);
+    execFileSync(renderTool, [png, '--size', '640x480', ...args]);
+    return png;
+  };
+  const trailMoves = (page) => page.evaluate(() => zarvex.module._zarvex_trail_moves());
+
+  test('trails=10 draws zarvex-render --trails 10\'s frame at 2:100; the key takes them off and brings them back', async () => {
+    const { page, context, errors } = await open('?trails=10', { clock: true });
+    await sizeView(page, 640, 480);
+    await page.click(button(PAUSE));
+    await page.click('#step');
+    await page.click('#step');
+    await page.click(button(PLAY));
+    await page.clock.runFor(ticks(100));
+    await page.click(button(PAUSE));
+    const s = await state(page);
+    assert.equal(`${s.iteration}:${Math.round(s.interp / 0.005)}`, '2:100');
+    const withTrails = render('trails-2-100.png', ['--at', '2:100', '--trails', '10']);
+    const without = render('plain-2-100.png', ['--at', '2:100']);
+    const r = await compareWithDesktop(page, withTrails);
+    console.log('trails comparison:', JSON.stringify(r));
+    assert.ok(r.share >= 0.99, `only ${(r.share * 100).toFixed(2)}% of pixels within 8 levels`);
+    assert.ok(r.labelsMatched >= 0.9, `labels elsewhere (${r.labelsMatched})`);
+    const [near, far] = [await differing(page, withTrails), await differing(page, without)];
+    assert.ok(far > 1000 && far > 4 * near, `${near} pixels off the frame with trails, ${far} off the one without`);
+    assert.equal(new URL(page.url()).search, '?iteration=2&trails=10');
+
+    await page.keyboard.press('KeyL');
+    assert.equal(await trailMoves(page), 0);
+    assert.equal(new URL(page.url()).search, '?iteration=2');
+    assert.ok(await differing(page, without) < near + 200, 'without trails, the frame without');
+    await page.keyboard.press('KeyL');
+    assert.equal(await trailMoves(page), 10);
+    assert.equal(await differing(page, withTrails), near, 'the trails back as they were');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('going to the address\'s iteration keeps the trails the clock would have drawn', async () => {
+    const { page, context } = await open('?trails=3&iteration=5&seed=9', { clock: true });
+    await sizeView(page, 640, 480);
+    const s = await state(page);
+    assert.equal(`${s.iteration}:${Math.round(s.interp / 0.005)}`, '5:0');
+    const r = await compareWithDesktop(page, render('trails-5-0.png', ['--at', '5:0', '--trails', '3', '--seed', '9']));
+    assert.ok(r.share >= 0.99, `only ${(r.share * 100).toFixed(2)}% of pixels within 8 levels`);
+    const far = await differing(page, render('plain-5-0.png', ['--at', '5:0', '--seed', '9']));
+    assert.ok(far > 4 * Math.round((1 - r.share) * 640 * 480) && far > 500, `${far} pixels off the frame without trails`);
+    await context.close();
+  });
+
+  test('the slider sets their length at once, the swarm going on, and the address follows', async () => {
+    const { page, context, errors } = await open('?seed=4');
+    await page.evaluate(() => { window.samePage = true; });
+    await page.evaluate(() => {
+      const input = document.forms.panel.elements.trails;
+      input.value = 25;
+      input.dispatchEvent(new Event('input', { bubbles: true }));
+    });
+    assert.equal(await trailMoves(page), 25);
+    assert.equal(new URL(page.url()).search.replace(/&iteration=\d+/, ''), '?seed=4&trails=25');
+    assert.equal(await page.textContent('#rules label:last-child output'), '25 moves');
+    await page.keyboard.press('KeyL');
+    await page.keyboard.press('KeyL');
+    assert.equal(await trailMoves(page), 25, 'the key brings back the last length');
+    assert.equal(await page.evaluate(() => window.samePage), true, 'no new page');
+    // A new swarm from the panel keeps them.
+    await page.fill('#panel [name=particles]', '60');
+    await Promise.all([page.waitForURL(/particles=60/), page.click('#panel button')]);
+    await page.waitForFunction(() => window.zarvex && zarvex.started, null, { polling: 50 });
+    assert.equal(new URL(page.url()).search, '?particles=60&seed=4&trails=25');
+    assert.equal(await trailMoves(page), 25);
     assert.deepEqual(errors, []);
     await context.close();
   });

@@ -173,6 +173,11 @@
     // Space and Enter press the focused button itself, as on any button.
     if ((event.key === ' ' || event.key === 'Enter') && event.target.closest('button')) return;
     const name = event.key === ' ' ? 'space' : event.key.toLowerCase();
+    if (name === trailsKey) {
+      event.preventDefault();
+      toggleTrails();
+      return;
+    }
     const button = keys.get(name);
     if (!button || button.disabled) return;
     event.preventDefault();
@@ -268,6 +273,25 @@
     });
   }
 
+  // The trails: drawn by the view from now on, the swarm going on as it was; the address says
+  // how long they are. The key turns them off, and on again at the length they last had.
+  const trailsKey = 'l';
+  const trailsInput = panel.elements.trails;
+  let trails = shape.trails;
+  let lastTrails = trails || resources.page.trailMoves;
+  Object.assign(trailsInput, { min: fields.trails.least, max: fields.trails.most });
+  function showTrails(moves) {
+    trails = moves;
+    if (moves > 0) lastTrails = moves;
+    trailsInput.value = moves;
+    sliderOutput('trails').textContent = moves ? `${moves} moves` : 'off';
+    if (page.started) page.module._zarvex_trails(moves);
+    update();
+  }
+  const toggleTrails = () => showTrails(trails ? 0 : lastTrails);
+  showTrails(trails);
+  trailsInput.addEventListener('input', () => showTrails(Number(trailsInput.value)));
+
   // The control that asked for a new swarm has the focus again on the new page.
   const focusKey = 'zarvex-panel-focus';
   try {
@@ -284,7 +308,7 @@
       (name, shown, field) => `The ${name} "${shown}" is not ${field.rule}.`);
     panelProblem.textContent = wrong[0] || '';
     if (wrong.length) return;
-    Object.assign(values, rules);
+    Object.assign(values, rules, { trails });
     try {
       const focused = document.activeElement;
       if (focused && focused.name && panel.contains(focused)) sessionStorage.setItem(focusKey, focused.name);
@@ -430,8 +454,8 @@
     const m = page.module;
     stepButton.disabled = m._zarvex_playing() === 1;
     updateChart();
-    const now = { ...shape, resets: m._zarvex_resets(), iteration: m._zarvex_iteration() };
-    if (shown && now.resets === shown.resets && now.iteration === shown.iteration) return;
+    const now = { ...shape, resets: m._zarvex_resets(), iteration: m._zarvex_iteration(), trails: m._zarvex_trail_moves() };
+    if (shown && now.resets === shown.resets && now.iteration === shown.iteration && now.trails === shown.trails) return;
     // A new swarm is a new entry in the history, for Back; a new iteration only renames the
     // present one.
     if (shown && now.resets !== shown.resets) {
@@ -533,6 +557,7 @@
       makeDiversityChart(false);
       goToIteration(shape.iteration, () => {
         page.started = true;
+        m._zarvex_trails(trails);  // moved while the page went to its iteration
         // Called after the view's first paint of the swarm: when the page first shows it,
         // for the benchmark.
         requestAnimationFrame(() => { page.firstFrameAt = performance.now(); });
