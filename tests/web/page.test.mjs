@@ -846,15 +846,17 @@ describe('the trails', () => {
     await context.close();
   });
 
+  // Longer than the trail the view keeps by default, so that it must keep them from the start;
+  // a small swarm, whose lines the two rasterisers draw alike within the frames' tolerance.
   test('going to the address\'s iteration keeps the trails the clock would have drawn', async () => {
-    const { page, context } = await open('?trails=3&iteration=5&seed=9', { clock: true });
+    const { page, context } = await open('?particles=30&seed=9&iteration=12&trails=30', { clock: true });
     await sizeView(page, 640, 480);
     const s = await state(page);
-    assert.equal(`${s.iteration}:${Math.round(s.interp / 0.005)}`, '5:0');
-    const r = await compareWithDesktop(page, render('trails-5-0.png', ['--at', '5:0', '--trails', '3', '--seed', '9']));
+    assert.equal(`${s.iteration}:${Math.round(s.interp / 0.005)}`, '12:0');
+    const r = await compareWithDesktop(page, render('trails-12-0.png', ['--at', '12:0', '--trails', '30', '--seed', '9', '--particles', '30']));
     assert.ok(r.share >= 0.99, `only ${(r.share * 100).toFixed(2)}% of pixels within 8 levels`);
-    const far = await differing(page, render('plain-5-0.png', ['--at', '5:0', '--seed', '9']));
-    assert.ok(far > 4 * Math.round((1 - r.share) * 640 * 480) && far > 500, `${far} pixels off the frame without trails`);
+    const far = await differing(page, render('short-12-0.png', ['--at', '12:0', '--trails', '10', '--seed', '9', '--particles', '30']));
+    assert.ok(far > 4 * Math.round((1 - r.share) * 640 * 480) && far > 500, `${far} pixels off the frame with trails of 10`);
     await context.close();
   });
 
