@@ -90,11 +90,12 @@ EMSCRIPTEN_KEEPALIVE int zarvex_start()
     platform::web::InstallFontFactory();
     page.view = std::make_unique<PageView>(shape.swarm.particles, shape.swarm.targets,
                                            shape.swarm.space, shape.swarm.seed, shape.rules);
+    // Before the window: its first frame is the first drawn, as zarvex-render's is.
+    page.view->SetTrails(shape.trails);
     page.window = std::make_unique<platform::web::CanvasWindow>(*page.view, "#view");
     if (!page.window->create(platform::CreateStruct{}))
         return 0;
     page.view->SkipResets(shape.resets);
-    page.view->SetTrails(shape.trails);
     return 1;
 }
 

@@ -7,6 +7,8 @@ PageView::PageView(std::int32_t particleCount, std::int32_t targetCount, float s
                    std::uint32_t seed, const SwarmRules& rules)
     : CPSOView(particleCount, targetCount, spaceSize, seed, rules), m_afterReset(m_swarm.State())
 {
+    // Kept while hidden too, so that the trails' key shows whole trails at once.
+    SetTrailMoves(kDefaultTrailMoves);
 }
 
 void PageView::SetupGL()
@@ -69,6 +71,11 @@ void PageView::Advance()
 
 void PageView::SetTrails(int moves)
 {
+    // No frame drawn for nothing: a later frame of the same moment is not quite the first
+    // (the box is shaded by what the frame before left), and the page's first frame is
+    // zarvex-render's.
+    if (moves == (TrailsShown() ? TrailMoves() : 0))
+        return;
     if (moves > 0)
         SetTrailMoves(moves);
     ShowTrails(moves > 0);

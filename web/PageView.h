@@ -37,8 +37,8 @@ public:
     void SkipResets(std::int32_t count);
     // One iteration, recorded but not drawn, for going to an iteration the address names.
     void Advance();
-    // Trails of `moves` moves from now on, drawn at once; 0 hides them, and what they keep
-    // stays for the next length.
+    // Trails of `moves` moves from now on, drawn at once when they change; 0 hides them, and
+    // what they keep stays for the next length.
     void SetTrails(int moves);
 
     const std::vector<PageStep>& History() const { return m_history; }
