@@ -47,8 +47,15 @@ int MoveWhilePaused(void (PageView::*move)())
     return 1;
 }
 
+// What the address gave, field by field, for the next start.
+PageValues& Given()
+{
+    static PageValues given;
+    return given;
+}
+
 // Entry i of the chart's history; the script asks only for entries it was told exist.
-const StepCosts& HistoryEntry(int i)
+const PageStep& HistoryEntry(int i)
 {
     return ThePage().view->History().at(static_cast<std::size_t>(i));
 }
@@ -57,16 +64,23 @@ const StepCosts& HistoryEntry(int i)
 
 extern "C" {
 
-// 1 once the view draws on the canvas, 0 when it could not be made or the numbers are not a
-// swarm the page allows (the console says why). The swarm is the one `resets` resets after
+// The value the address gives for field `index` (in PageFields' order), for zarvex_start; a
+// field never given takes its fallback.
+EMSCRIPTEN_KEEPALIVE void zarvex_give(int index, double value)
+{
+    if (index >= 0 && index < kPageFieldCount)
+        Given()[static_cast<std::size_t>(index)] = value;
+}
+
+// 1 once the view draws on the canvas, 0 when it could not be made or the values given are not
+// a swarm the page allows (the console says why). The swarm is the one `resets` resets after
 // the seed's first; the script takes it to the address's iteration.
-EMSCRIPTEN_KEEPALIVE int zarvex_start(double particles, double targets, double space, double seed,
-                                      double resets, double iteration)
+EMSCRIPTEN_KEEPALIVE int zarvex_start()
 {
     Page& page = ThePage();
     if (page.window)
         return page.window->created() ? 1 : 0;
-    const auto read = ReadPageShape({particles, targets, space, seed, resets, iteration});
+    const auto read = ReadPageShape(Given());
     if (const auto* problem = std::get_if<std::string>(&read)) {
         std::fprintf(stderr, "Zarvex refuses the swarm: %s\n", problem->c_str());
         return 0;
@@ -75,7 +89,9 @@ EMSCRIPTEN_KEEPALIVE int zarvex_start(double particles, double targets, double s
     platform::web::InstallMessageBoxSink();
     platform::web::InstallFontFactory();
     page.view = std::make_unique<PageView>(shape.swarm.particles, shape.swarm.targets,
-                                           shape.swarm.space, shape.swarm.seed);
+                                           shape.swarm.space, shape.swarm.seed, shape.rules);
+    // Before the window: its first frame is the first drawn, as zarvex-render's is.
+    page.view->SetTrails(shape.trails);
     page.window = std::make_unique<platform::web::CanvasWindow>(*page.view, "#view");
     if (!page.window->create(platform::CreateStruct{}))
         return 0;
@@ -87,11 +103,28 @@ EMSCRIPTEN_KEEPALIVE int zarvex_start(double particles, double targets, double s
 // the script's checks against it.
 EMSCRIPTEN_KEEPALIVE int zarvex_value_allowed(int index, double value)
 {
-    const auto& fields = PageFields();
     return index >= 0 && index < kPageFieldCount &&
-                   PageValueAllowed(fields[static_cast<std::size_t>(index)], value)
+                   PageValueAllowed(static_cast<std::size_t>(index), value)
                ? 1
                : 0;
+}
+
+// 1 when the view draws trails of `moves` moves from now on (0: none), 0 for a length the
+// address could not say.
+EMSCRIPTEN_KEEPALIVE int zarvex_trails(int moves)
+{
+    Page& page = ThePage();
+    if (!page.view || !PageValueAllowed(kTrails, moves))
+        return 0;
+    page.view->SetTrails(moves);
+    return 1;
+}
+
+// The length of the trails drawn, 0 when none are.
+EMSCRIPTEN_KEEPALIVE int zarvex_trail_moves()
+{
+    const Page& page = ThePage();
+    return page.view && page.view->TrailsShown() ? page.view->TrailMoves() : 0;
 }
 
 // 1 when the view answered the command.
@@ -130,13 +163,24 @@ EMSCRIPTEN_KEEPALIVE float zarvex_interp()
     return ThePage().view ? ThePage().view->Interp() : 0;
 }
 
-// The chart's points: iteration, the guide's cost and the best cost so far of entry i.
+// The chart's points: iteration, the guide's cost, the best cost so far and the swarm's
+// diversity of entry i.
 EMSCRIPTEN_KEEPALIVE int zarvex_history_length()
 {
     return ThePage().view ? static_cast<int>(ThePage().view->History().size()) : 0;
 }
-EMSCRIPTEN_KEEPALIVE int zarvex_history_iteration(int i) { return HistoryEntry(i).iteration; }
-EMSCRIPTEN_KEEPALIVE float zarvex_history_guide_cost(int i) { return HistoryEntry(i).guideCost; }
-EMSCRIPTEN_KEEPALIVE float zarvex_history_best_cost(int i) { return HistoryEntry(i).bestCost; }
+EMSCRIPTEN_KEEPALIVE int zarvex_history_iteration(int i) { return HistoryEntry(i).costs.iteration; }
+EMSCRIPTEN_KEEPALIVE float zarvex_history_guide_cost(int i)
+{
+    return HistoryEntry(i).costs.guideCost;
+}
+EMSCRIPTEN_KEEPALIVE float zarvex_history_best_cost(int i)
+{
+    return HistoryEntry(i).costs.bestCost;
+}
+EMSCRIPTEN_KEEPALIVE float zarvex_history_diversity(int i)
+{
+    return HistoryEntry(i).measures.diversity;
+}
 
 }  // extern "C"

@@ -4,9 +4,11 @@
 #include "view/Commands.h"
 
 PageView::PageView(std::int32_t particleCount, std::int32_t targetCount, float spaceSize,
-                   std::uint32_t seed)
-    : CPSOView(particleCount, targetCount, spaceSize, seed), m_afterReset(m_swarm.State())
+                   std::uint32_t seed, const SwarmRules& rules)
+    : CPSOView(particleCount, targetCount, spaceSize, seed, rules), m_afterReset(m_swarm.State())
 {
+    // Kept while hidden too, so that the trails' key shows whole trails at once.
+    SetTrailMoves(kDefaultTrailMoves);
 }
 
 void PageView::SetupGL()
@@ -67,6 +69,19 @@ void PageView::Advance()
     Record();
 }
 
+void PageView::SetTrails(int moves)
+{
+    // No frame drawn for nothing: a later frame of the same moment is not quite the first
+    // (the box is shaded by what the frame before left), and the page's first frame is
+    // zarvex-render's.
+    if (moves == (TrailsShown() ? TrailMoves() : 0))
+        return;
+    if (moves > 0)
+        SetTrailMoves(moves);
+    ShowTrails(moves > 0);
+    Redraw();
+}
+
 void PageView::ResetFromLast()
 {
     m_swarm.Restore(m_afterReset);
@@ -81,8 +96,8 @@ void PageView::Record()
         m_history.clear();
         return;
     }
-    if (m_history.empty() || m_history.back().iteration != m_swarm.m_iteration)
-        m_history.push_back(MeasureStepCosts(m_swarm));
+    if (m_history.empty() || m_history.back().costs.iteration != m_swarm.m_iteration)
+        m_history.push_back({MeasureStepCosts(m_swarm), m_swarm.Measures()});
 }
 
 void PageView::Redraw()

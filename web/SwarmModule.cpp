@@ -1,11 +1,14 @@
 // The swarm alone, for node: the trace check runs it beside zarvex-swarm and compares every
-// number. One swarm at a time, made, reset and stepped as the tools do.
+// number. One swarm at a time, made by the rules given, checked as the tools check them,
+// reset and stepped as the tools do.
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 
 #include "swarm/Swarm.h"
+#include "swarm/SwarmRules.h"
 
 namespace {
 
@@ -21,15 +24,32 @@ const Particle& ParticleAt(int i) { return TheSwarm()->m_particles.at(static_cas
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void swarm_create(int particles, int targets, float space, std::uint32_t seed)
+// 1 when the swarm is made; 0, with the reason on stderr, for rules the tools would refuse.
+// `limited` says whether there is a speed limit, `maxSpeed`.
+EMSCRIPTEN_KEEPALIVE int swarm_create(int particles, int targets, float space, std::uint32_t seed,
+                                      double inertia, double cognitive, double social,
+                                      int limited, double maxSpeed)
 {
+    SwarmRulesInput input;
+    input.inertia = inertia;
+    input.cognitive = cognitive;
+    input.social = social;
+    if (limited)
+        input.maxSpeed = RealInput(maxSpeed);
+    if (auto problem = SwarmRulesProblem(input)) {
+        std::fprintf(stderr, "swarm_create: %s\n", problem->c_str());
+        return 0;
+    }
     TheSwarm() = std::make_unique<CSwarm>(particles, CSwarm::kDefaultDimensions, targets, space,
-                                          seed);
+                                          seed, RulesOf(input));
     TheSwarm()->Reset();
+    return 1;
 }
 
 EMSCRIPTEN_KEEPALIVE void swarm_step() { TheSwarm()->Step(); }
 EMSCRIPTEN_KEEPALIVE int swarm_iteration() { return TheSwarm()->m_iteration; }
+EMSCRIPTEN_KEEPALIVE float swarm_diversity() { return TheSwarm()->Measures().diversity; }
+EMSCRIPTEN_KEEPALIVE float swarm_speed() { return TheSwarm()->Measures().speed; }
 EMSCRIPTEN_KEEPALIVE int swarm_guide() { return static_cast<int>(TheSwarm()->ChooseGuide()); }
 
 EMSCRIPTEN_KEEPALIVE float swarm_target(int t, int k)

@@ -460,7 +460,7 @@ describe('keyboard and reading', () => {
       marks.set(mark.name, mark);
     }
     const expected = ['view', 'step', 'particles', 'targets', 'space', 'seed', 'resets', 'Show this swarm',
-      PLAY, PAUSE, STOP, RESET, ROTATE, ABOUT];
+      'inertia', 'cognitive', 'social', 'max_speed', 'trails', PLAY, PAUSE, STOP, RESET, ROTATE, ABOUT];
     for (const name of expected) {
       const mark = marks.get(name);
       assert.ok(mark, `Tab never reached ${name}`);
@@ -507,7 +507,17 @@ describe('the address', () => {
     ['?space=<img src=x onerror="window.pwned=1">&particles=20', ['space']],
     ['?resets=-1&iteration=1.5', ['resets', 'iteration']],
     ['?resets=10001&iteration=100001', ['resets', 'iteration']],
+    // The rules, refused as the tools refuse them.
+    ['?inertia=abc', ['inertia']],
+    ['?inertia=nan&cognitive=inf', ['inertia', 'cognitive']],
+    ['?social=4.01&max_speed=0', ['social', 'max_speed']],
+    ['?max_speed=-1&inertia=1e400', ['inertia', 'max_speed']],
+    ['?max_speed=1e-400&cognitive=-0.5', ['cognitive', 'max_speed']],
+    ['?max_speed=Infinity&social=<b>1</b>', ['social', 'max_speed']],
+    ['?trails=abc&iteration=2', ['trails']],
+    ['?trails=101&inertia=0.5x', ['inertia', 'trails']],
   ];
+  const defaults = { particles: 200, targets: 30, space: 2, seed: 1, inertia: 0, cognitive: 2, social: 2, max_speed: null, resets: 0, iteration: 0, trails: 0 };
   for (const [query, names] of cases) {
     test(`${query} gives a clear line and a working page`, async () => {
       const { page, context, errors } = await open(query);
@@ -516,7 +526,7 @@ describe('the address', () => {
       assert.equal(lines.length, names.length, lines.join(' | '));
       names.forEach((name, i) => assert.ok(lines[i].startsWith(`The address's ${name} "`), lines[i]));
       assert.equal(await page.evaluate(() => zarvex.started), true);
-      const expected = { particles: 200, targets: 30, space: 2, seed: 1, resets: 0, iteration: 0, ...(query.includes('particles=20') ? { particles: 20 } : {}) };
+      const expected = { ...defaults, ...(query.includes('particles=20') ? { particles: 20 } : {}), ...(query.includes('iteration=2') ? { iteration: 2 } : {}) };
       assert.deepEqual(await page.evaluate(() => zarvex.shape), expected);
       assert.equal(await page.evaluate(() => window.pwned), undefined);
       assert.equal(await page.evaluate(() => document.querySelectorAll('#notice :not(p), #notice p *, img[src="x"]').length), 0);
@@ -528,8 +538,9 @@ describe('the address', () => {
 
   // The script's check of the address, the view's check of the numbers it is given, and
   // zarvex-swarm's of the same words, at the edges: the page allows a smaller swarm than the
-  // tool, never one the tool refuses. Columns: field, text, the page allows it, the tool does
-  // (null: the tool has no such option).
+  // tool, never one the tool refuses, and the same rules. Columns: field, text, the page allows
+  // it, the tool does (null: the tool has no such option), and where it differs from the page's,
+  // the view's verdict on the text's number.
   const edges = [
     ['particles', '0', false, false], ['particles', '1', true, true], ['particles', '5000', true, true],
     ['particles', '5001', false, true], ['particles', '-1', false, false], ['particles', '1.5', false, false],
@@ -542,6 +553,19 @@ describe('the address', () => {
     ['seed', '-1', false, false],
     ['resets', '0', true, null], ['resets', '10000', true, null], ['resets', '10001', false, null],
     ['iteration', '100000', true, null], ['iteration', '100001', false, null], ['iteration', '2.5', false, null],
+    ['inertia', '0', true, true], ['inertia', '1', true, true], ['inertia', '1.0000001', false, false],
+    ['inertia', '-0', true, true], ['inertia', '-0.1', false, false], ['inertia', '.5', true, true],
+    ['inertia', '0.5e0', true, true], ['inertia', '5.', false, false], ['inertia', '1e', false, false],
+    ['inertia', 'abc', false, false], ['inertia', 'nan', false, false], ['inertia', 'inf', false, false],
+    // The view is given numbers, not text: to it these are 1, 1 and 0.
+    ['inertia', '+1', false, false, true], ['inertia', '0x1', false, false, true], ['inertia', '1e-400', false, false, true],
+    ['cognitive', '0', true, true], ['cognitive', '4', true, true], ['cognitive', '4.0000001', false, false],
+    ['social', '4', true, true], ['social', '4.01', false, false], ['social', '1e400', false, false],
+    ['max_speed', '0', false, false], ['max_speed', '1e-320', true, true], ['max_speed', '1e-400', false, false],
+    ['max_speed', '1000000', true, true], ['max_speed', '1000000.0000000001', false, false],
+    ['max_speed', '-1', false, false], ['max_speed', 'nan', false, false], ['max_speed', '0.25', true, true],
+    ['trails', '0', true, null], ['trails', '100', true, null], ['trails', '101', false, null], ['trails', '2.5', false, null],
+    ['trails', '-1', false, null],
   ];
   test('the script, the view and zarvex-swarm agree on the edges of every value', async () => {
     const { page, context } = await open();
@@ -552,14 +576,14 @@ describe('the address', () => {
         view: zarvex.module._zarvex_value_allowed(names.indexOf(name), Number(text)) === 1,
       }));
     }, edges);
-    edges.forEach(([name, text, allowed, toolAllows], i) => {
+    edges.forEach(([name, text, allowed, toolAllows, viewAllows = allowed], i) => {
       const what = `${name}=${text}`;
       assert.equal(verdicts[i].script, allowed, `the script on ${what}`);
-      assert.equal(verdicts[i].view, allowed, `the view on ${what}`);
+      assert.equal(verdicts[i].view, viewAllows, `the view on ${what}`);
       if (toolAllows === null) return;
       let toolAnswer = true;
       try {
-        execFileSync(swarmTool, [`--${name}`, text, '--iterations', '1', '--format', 'summary'], { stdio: 'pipe' });
+        execFileSync(swarmTool, [`--${name.replace('_', '-')}`, text, '--iterations', '1', '--format', 'summary'], { stdio: 'pipe' });
       } catch {
         toolAnswer = false;
       }
@@ -609,7 +633,7 @@ describe('the address', () => {
     await page.fill('#panel [name=space]', '1e-13');
     await Promise.all([page.waitForURL(/particles=80/), page.click('#panel button')]);
     await page.waitForFunction(() => window.zarvex && zarvex.started, null, { polling: 50 });
-    assert.deepEqual(await page.evaluate(() => zarvex.shape), { particles: 80, targets: 5, space: 1e-13, seed: 7, resets: 2, iteration: 0 });
+    assert.deepEqual(await page.evaluate(() => zarvex.shape), { ...defaults, particles: 80, targets: 5, space: 1e-13, seed: 7, resets: 2 });
     assert.deepEqual(await page.evaluate(() => zarvex.problems), []);
     await page.click(button(RESET));
     assert.deepEqual(await panelValues(), ['80', '5', '1e-13', '7', '3'], 'the panel follows a reset');
@@ -654,6 +678,209 @@ describe('the address', () => {
     assert.deepEqual(await page.evaluate(() => [zarvex.module._zarvex_resets(), document.forms.panel.elements.resets.value]), [1, '1']);
     await page.click(button(STOP));
     assert.equal(search(), '?seed=7&resets=2', 'Stop resets too');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
+
+describe('the rules', () => {
+  // The page's history: iteration, guide's cost, best cost so far and diversity of each step.
+  const pageHistory = (page) => page.evaluate(() => {
+    const m = zarvex.module;
+    const rows = [];
+    for (let i = 0; i < m._zarvex_history_length(); ++i)
+      rows.push([m._zarvex_history_iteration(i), m._zarvex_history_guide_cost(i), m._zarvex_history_best_cost(i), m._zarvex_history_diversity(i)]);
+    return rows;
+  });
+  // zarvex-swarm's summary of the same: each number there gives back its float.
+  const toolHistory = (args) => execFileSync(swarmTool, ['--format', 'summary', '--measures', ...args], { encoding: 'utf8' })
+    .trim().split('\n').map((line) => {
+      const columns = line.split(' ');
+      return [Number(columns[0]), ...[2, 4, 5].map((i) => Math.fround(Number(columns[i].replace(/^(-?)inf$/, '$1Infinity'))))];
+    });
+  const outputs = (page) => page.$$eval('#rules output', (os) => os.map((o) => o.textContent));
+  const search = (page) => new URL(page.url()).search;
+  // A slider moved as a hand would: input while it moves, change when it rests.
+  const moveSlider = (page, name, value) => page.evaluate(([name, value]) => {
+    const input = document.forms.panel.elements[name];
+    input.value = value;
+    input.dispatchEvent(new Event('input', { bubbles: true }));
+    input.dispatchEvent(new Event('change', { bubbles: true }));
+  }, [name, value]);
+  const started = (page) => page.waitForFunction(() => window.zarvex && zarvex.started, null, { polling: 50 });
+
+  for (const [query, args] of [
+    ['?seed=7&inertia=0.7&cognitive=1.5&social=1.5&max_speed=0.2&iteration=6', ['--seed', '7', '--inertia', '0.7', '--cognitive', '1.5', '--social', '1.5', '--max-speed', '0.2', '--iterations', '6']],
+    ['?particles=40&targets=7&space=3&inertia=1&cognitive=4&social=4&iteration=300', ['--particles', '40', '--targets', '7', '--space', '3', '--inertia', '1', '--cognitive', '4', '--social', '4', '--iterations', '300']],
+  ]) {
+    test(`${query} shows zarvex-swarm's swarm, bit for bit, costs and diversity`, async () => {
+      const { page, context, errors } = await open(query);
+      const expected = toolHistory(args);
+      const shown = (await pageHistory(page)).slice(0, expected.length);
+      assert.deepEqual(shown, expected);
+      assert.equal(search(page).replace(/&iteration=\d+$/, ''), query.replace(/&iteration=\d+$/, ''), 'the address keeps the rules');
+      assert.deepEqual(errors, []);
+      await context.close();
+    });
+  }
+
+  test('each slider shows its value; once it rests the swarm starts anew by the new rules, in the address', async () => {
+    const { page, context, errors } = await open('?particles=50&seed=7&social=1.49445');
+    assert.deepEqual(await outputs(page), ['0', '2', '1.49445', 'none', 'off']);
+    // While it moves, only the value beside it changes.
+    await page.evaluate(() => {
+      const input = document.forms.panel.elements.cognitive;
+      input.value = 3.5;
+      input.dispatchEvent(new Event('input', { bubbles: true }));
+    });
+    assert.equal((await outputs(page))[1], '3.5');
+    await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 600)));
+    assert.equal(search(page), '?particles=50&seed=7&social=1.49445');
+    await page.evaluate(() => {
+      const input = document.forms.panel.elements.cognitive;
+      input.value = 2;
+      input.dispatchEvent(new Event('input', { bubbles: true }));
+    });
+    // By keys: a change a press, one new swarm for all of them.
+    await page.focus('#rules [name=inertia]');
+    await Promise.all([page.waitForURL(/inertia=/), (async () => {
+      for (let i = 0; i < 3; ++i) await page.keyboard.press('ArrowRight');
+    })()]);
+    await started(page);
+    assert.equal(search(page), '?particles=50&seed=7&inertia=0.03&social=1.49445', 'a value between the steps stays as it was');
+    assert.equal(await page.evaluate(() => document.activeElement.name), 'inertia', 'the slider keeps the focus');
+    assert.deepEqual(await outputs(page), ['0.03', '2', '1.49445', 'none', 'off']);
+
+    // The speed limit's steps, then "none" again at its left end.
+    await Promise.all([page.waitForURL(/max_speed=0\.1$/), moveSlider(page, 'max_speed', 7)]);
+    await started(page);
+    assert.deepEqual(await page.evaluate(() => zarvex.shape), {
+      particles: 50, targets: 30, space: 2, seed: 7, inertia: 0.03, cognitive: 2, social: 1.49445, max_speed: 0.1, resets: 0, iteration: 0, trails: 0,
+    });
+    await page.click(button(PAUSE));
+    for (let i = 0; i < 3; ++i) await page.click('#step');
+    const args = ['--particles', '50', '--seed', '7', '--inertia', '0.03', '--social', '1.49445', '--iterations', '3'];
+    assert.deepEqual(await pageHistory(page), toolHistory([...args, '--max-speed', '0.1']), 'the swarm of the new rules');
+    assert.notDeepEqual(toolHistory([...args, '--max-speed', '0.1']), toolHistory(args));
+    await Promise.all([page.waitForURL((url) => !url.search.includes('max_speed')), moveSlider(page, 'max_speed', 0)]);
+    await started(page);
+    assert.equal(search(page), '?particles=50&seed=7&inertia=0.03&social=1.49445');
+    assert.equal((await outputs(page))[3], 'none');
+
+    // Back to the defaults: the address the page had before any rule.
+    await Promise.all([page.waitForURL(/seed=7&inertia=0\.03$/), moveSlider(page, 'social', 2)]);
+    await started(page);
+    await Promise.all([page.waitForURL(/seed=7$/), moveSlider(page, 'inertia', 0)]);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('the diversity chart stands under the costs, over the same iterations, with the view\'s diversity', async () => {
+    const { page, context, errors } = await open('?seed=3&iteration=4');
+    await page.waitForFunction(() => zarvex.diversityChart && zarvex.diversityChart.data[0].length === 4, null, { polling: 50 });
+    const charts = await page.evaluate(() => {
+      const [cost, diversity] = [zarvex.chart, zarvex.diversityChart];
+      const box = (c) => c.root.getBoundingClientRect();
+      return {
+        x: [cost.data[0], diversity.data[0]], values: diversity.data[1],
+        scales: [[cost.scales.x.min, cost.scales.x.max], [diversity.scales.x.min, diversity.scales.x.max]],
+        plots: [[cost.bbox.left, cost.bbox.width], [diversity.bbox.left, diversity.bbox.width]],
+        below: box(diversity).top >= box(cost).bottom - 1, key: diversity.root.querySelector('.u-legend').textContent,
+      };
+    });
+    const rows = (await pageHistory(page)).slice(0, 4);
+    assert.deepEqual(charts.x[1], charts.x[0]);
+    assert.deepEqual(charts.values, rows.map((r) => r[3]));
+    assert.deepEqual(toolHistory(['--seed', '3', '--iterations', '4']).map((r) => r[3]), charts.values);
+    assert.deepEqual(charts.scales[1], charts.scales[0], 'the same iterations across');
+    assert.deepEqual(charts.plots[1], charts.plots[0], 'the plots one above the other');
+    assert.ok(charts.below);
+    assert.match(charts.key, /Diversity/);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
+
+describe('the trails', () => {
+  // How many of the view's pixels outside the labels are more than 8 levels from the picture's.
+  const differing = async (page, png) => {
+    const r = await compareWithDesktop(page, png);
+    return Math.round((1 - r.share) * 640 * 480);
+  };
+  const render = (name, args) => {
+    const png = path.join(scratch, name);
+    execFileSync(renderTool, [png, '--size', '640x480', ...args]);
+    return png;
+  };
+  const trailMoves = (page) => page.evaluate(() => zarvex.module._zarvex_trail_moves());
+
+  test('trails=10 draws zarvex-render --trails 10\'s frame at 2:100; the key takes them off and brings them back', async () => {
+    const { page, context, errors } = await open('?trails=10', { clock: true });
+    await sizeView(page, 640, 480);
+    await page.click(button(PAUSE));
+    await page.click('#step');
+    await page.click('#step');
+    await page.click(button(PLAY));
+    await page.clock.runFor(ticks(100));
+    await page.click(button(PAUSE));
+    const s = await state(page);
+    assert.equal(`${s.iteration}:${Math.round(s.interp / 0.005)}`, '2:100');
+    const withTrails = render('trails-2-100.png', ['--at', '2:100', '--trails', '10']);
+    const without = render('plain-2-100.png', ['--at', '2:100']);
+    const r = await compareWithDesktop(page, withTrails);
+    console.log('trails comparison:', JSON.stringify(r));
+    assert.ok(r.share >= 0.99, `only ${(r.share * 100).toFixed(2)}% of pixels within 8 levels`);
+    assert.ok(r.labelsMatched >= 0.9, `labels elsewhere (${r.labelsMatched})`);
+    const [near, far] = [await differing(page, withTrails), await differing(page, without)];
+    assert.ok(far > 1000 && far > 4 * near, `${near} pixels off the frame with trails, ${far} off the one without`);
+    assert.equal(new URL(page.url()).search, '?iteration=2&trails=10');
+
+    await page.keyboard.press('KeyL');
+    assert.equal(await trailMoves(page), 0);
+    assert.equal(new URL(page.url()).search, '?iteration=2');
+    assert.ok(await differing(page, without) < near + 200, 'without trails, the frame without');
+    await page.keyboard.press('KeyL');
+    assert.equal(await trailMoves(page), 10);
+    assert.equal(await differing(page, withTrails), near, 'the trails back as they were');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  // Longer than the trail the view keeps by default, so that it must keep them from the start;
+  // a small swarm, whose lines the two rasterisers draw alike within the frames' tolerance.
+  test('going to the address\'s iteration keeps the trails the clock would have drawn', async () => {
+    const { page, context } = await open('?particles=30&seed=9&iteration=12&trails=30', { clock: true });
+    await sizeView(page, 640, 480);
+    const s = await state(page);
+    assert.equal(`${s.iteration}:${Math.round(s.interp / 0.005)}`, '12:0');
+    const r = await compareWithDesktop(page, render('trails-12-0.png', ['--at', '12:0', '--trails', '30', '--seed', '9', '--particles', '30']));
+    assert.ok(r.share >= 0.99, `only ${(r.share * 100).toFixed(2)}% of pixels within 8 levels`);
+    const far = await differing(page, render('short-12-0.png', ['--at', '12:0', '--trails', '10', '--seed', '9', '--particles', '30']));
+    assert.ok(far > 4 * Math.round((1 - r.share) * 640 * 480) && far > 500, `${far} pixels off the frame with trails of 10`);
+    await context.close();
+  });
+
+  test('the slider sets their length at once, the swarm going on, and the address follows', async () => {
+    const { page, context, errors } = await open('?seed=4');
+    await page.evaluate(() => { window.samePage = true; });
+    await page.evaluate(() => {
+      const input = document.forms.panel.elements.trails;
+      input.value = 25;
+      input.dispatchEvent(new Event('input', { bubbles: true }));
+    });
+    assert.equal(await trailMoves(page), 25);
+    assert.equal(new URL(page.url()).search.replace(/&iteration=\d+/, ''), '?seed=4&trails=25');
+    assert.equal(await page.textContent('#rules label:last-child output'), '25 moves');
+    await page.keyboard.press('KeyL');
+    await page.keyboard.press('KeyL');
+    assert.equal(await trailMoves(page), 25, 'the key brings back the last length');
+    assert.equal(await page.evaluate(() => window.samePage), true, 'no new page');
+    // A new swarm from the panel keeps them.
+    await page.fill('#panel [name=particles]', '60');
+    await Promise.all([page.waitForURL(/particles=60/), page.click('#panel button')]);
+    await page.waitForFunction(() => window.zarvex && zarvex.started, null, { polling: 50 });
+    assert.equal(new URL(page.url()).search, '?particles=60&seed=4&trails=25');
+    assert.equal(await trailMoves(page), 25);
     assert.deepEqual(errors, []);
     await context.close();
   });

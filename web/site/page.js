@@ -12,14 +12,21 @@
 
   // What the address may say, and the swarm when it says nothing, as the program has them
   // (web/PageShape.cpp); the view checks the numbers again with the same limits. The swarm on
-  // show is the seed's after `resets` resets, at the start of iteration `iteration`.
+  // show is the seed's after `resets` resets, moving by its rules, at the start of iteration
+  // `iteration`. A fallback of null is "none": no speed limit.
+  const parsers = {
+    whole: (f) => wholeNumber(f.least, f.most),
+    size: (f) => positiveNumber(f.most),
+    weight: (f) => realNumber((value) => value >= f.least && value <= f.most),
+    limit: (f) => realNumber((value) => value > 0 && value <= f.most),
+  };
   const fields = {};
-  for (const field of resources.page.fields) {
-    const parse = field.kind === 'size' ? positiveNumber(field.most) : wholeNumber(field.least, field.most);
-    fields[field.name] = { fallback: field.fallback, parse, rule: field.rule };
-  }
-  // What the panel sets; a new swarm from it starts at its first iteration.
+  for (const field of resources.page.fields)
+    fields[field.name] = { ...field, parse: parsers[field.kind](field) };
+  // What the panel's boxes set, and its sliders; a new swarm from them starts at its first
+  // iteration.
   const panelFields = ['particles', 'targets', 'space', 'seed', 'resets'];
+  const ruleFields = resources.page.fields.filter((f) => f.kind === 'weight' || f.kind === 'limit').map((f) => f.name);
 
   function wholeNumber(lowest, highest) {
     return function (text) {
@@ -37,6 +44,21 @@
       return Number.isFinite(value) && Math.fround(value) > 0 && value <= highest ? value : null;
     };
   }
+
+  // A number as the tools read one: digits with an optional sign, point and exponent, and no
+  // more than a double holds; a value too small to hold is refused, not taken as 0.
+  function realNumber(allowed) {
+    return function (text) {
+      const parts = /^-?([0-9]+(\.[0-9]*)?|\.[0-9]+)([eE][-+]?[0-9]+)?$/.exec(text);
+      if (!parts) return null;
+      const value = Number(text);
+      if (value === 0 && /[1-9]/.test(parts[1])) return null;
+      return Number.isFinite(value) && allowed(value) ? value : null;
+    };
+  }
+
+  // A value as the page writes it: null is none.
+  const shownValue = (value) => (value === null ? 'none' : String(value));
 
   // The values `read` gives for each field, and a sentence for each value it gets wrong:
   // `problem(name, shown, field)` words it.
@@ -61,7 +83,7 @@
   function readAddress(search) {
     const params = new URLSearchParams(search);
     return check((name) => params.get(name),
-      (name, shown, field) => `The address's ${name} "${shown}" is not ${field.rule}: showing ${field.fallback} instead.`);
+      (name, shown, field) => `The address's ${name} "${shown}" is not ${field.rule}: showing ${shownValue(field.fallback)} instead.`);
   }
 
   // The address that shows `swarm` again: only what differs from the default swarm.
@@ -146,10 +168,16 @@
 
   document.addEventListener('keydown', (event) => {
     if (event.ctrlKey || event.metaKey || event.altKey) return;
-    if (event.target.closest('input, dialog')) return;
+    // A slider takes arrows and Home and End, not letters: the keys still work the view there.
+    if (event.target.closest('input:not([type=range]), dialog')) return;
     // Space and Enter press the focused button itself, as on any button.
     if ((event.key === ' ' || event.key === 'Enter') && event.target.closest('button')) return;
     const name = event.key === ' ' ? 'space' : event.key.toLowerCase();
+    if (name === trailsKey) {
+      event.preventDefault();
+      toggleTrails();
+      return;
+    }
     const button = keys.get(name);
     if (!button || button.disabled) return;
     event.preventDefault();
@@ -193,7 +221,7 @@
   }
 
   // --- the panel ------------------------------------------------------------------------------
-  // It shows the swarm on show, unless the user has started changing it.
+  // Its boxes show the swarm on show, unless the user has started changing them.
   const panel = document.getElementById('panel');
   const panelProblem = document.getElementById('panel-problem');
   let panelEdited = false;
@@ -202,14 +230,89 @@
     for (const name of panelFields) panel.elements[name].value = String(swarm[name]);
   }
   showInPanel(shape);
-  panel.addEventListener('input', () => { panelEdited = true; });
+  panel.addEventListener('input', (event) => { if (event.target.type !== 'range') panelEdited = true; });
+
+  // The sliders of the rules, each with its value beside it. A value the address gave between
+  // a slider's steps stays as it is until that slider moves. The speed limit's slider is "none"
+  // at its left end, then steps of 1, 2 and 5 from 0.001 to 1000.
+  const rules = Object.fromEntries(ruleFields.map((name) => [name, shape[name]]));
+  const speedStops = [];
+  for (let e = -3; e <= 3; ++e)
+    for (const m of [1, 2, 5]) {
+      const stop = Number(`${m}e${e}`);
+      if (stop <= 1000 && fields.max_speed.parse(String(stop)) !== null) speedStops.push(stop);
+    }
+  const slider = (name) => panel.elements[name];
+  const sliderOutput = (name) => slider(name).parentElement.querySelector('output');
+  function speedPosition(value) {
+    if (value === null) return 0;
+    let nearest = 0;
+    speedStops.forEach((stop, i) => {
+      if (Math.abs(Math.log(stop / value)) < Math.abs(Math.log(speedStops[nearest] / value))) nearest = i;
+    });
+    return nearest + 1;
+  }
+  for (const name of ruleFields) {
+    const input = slider(name);
+    if (name === 'max_speed') {
+      Object.assign(input, { min: 0, max: speedStops.length, step: 1 });
+      input.value = speedPosition(rules[name]);
+    } else {
+      Object.assign(input, { min: fields[name].least, max: fields[name].most });
+      input.value = rules[name];
+    }
+    sliderOutput(name).textContent = shownValue(rules[name]);
+    input.addEventListener('input', () => {
+      rules[name] = name === 'max_speed' ? (Number(input.value) ? speedStops[input.value - 1] : null) : Number(input.value);
+      sliderOutput(name).textContent = shownValue(rules[name]);
+    });
+    // A new swarm once the slider rests: not one for every step of a drag or a held key.
+    input.addEventListener('change', () => {
+      clearTimeout(panel.pending);
+      panel.pending = setTimeout(() => panel.requestSubmit(), 400);
+    });
+  }
+
+  // The trails: drawn by the view from now on, the swarm going on as it was; the address says
+  // how long they are. The key turns them off, and on again at the length they last had.
+  const trailsKey = 'l';
+  const trailsInput = panel.elements.trails;
+  let trails = shape.trails;
+  let lastTrails = trails || resources.page.trailMoves;
+  Object.assign(trailsInput, { min: fields.trails.least, max: fields.trails.most });
+  function showTrails(moves) {
+    trails = moves;
+    if (moves > 0) lastTrails = moves;
+    trailsInput.value = moves;
+    sliderOutput('trails').textContent = moves ? `${moves} moves` : 'off';
+    if (page.started) page.module._zarvex_trails(moves);
+    update();
+  }
+  const toggleTrails = () => showTrails(trails ? 0 : lastTrails);
+  showTrails(trails);
+  trailsInput.addEventListener('input', () => showTrails(Number(trailsInput.value)));
+
+  // The control that asked for a new swarm has the focus again on the new page.
+  const focusKey = 'zarvex-panel-focus';
+  try {
+    const name = sessionStorage.getItem(focusKey);
+    sessionStorage.removeItem(focusKey);
+    if (name && panel.elements[name]) panel.elements[name].focus();
+  } catch { /* no storage: the focus starts where it always does */ }
+
   panel.addEventListener('submit', (event) => {
     event.preventDefault();
+    clearTimeout(panel.pending);
     const { values, problems: wrong } = check(
       (name) => (panelFields.includes(name) ? panel.elements[name].value : null),
       (name, shown, field) => `The ${name} "${shown}" is not ${field.rule}.`);
     panelProblem.textContent = wrong[0] || '';
     if (wrong.length) return;
+    Object.assign(values, rules, { trails });
+    try {
+      const focused = document.activeElement;
+      if (focused && focused.name && panel.contains(focused)) sessionStorage.setItem(focusKey, focused.name);
+    } catch { /* no storage */ }
     // The swarm is made once, at start: a new swarm is a new address.
     location.href = addressOf(values);
   });
@@ -230,9 +333,11 @@
     readout.textContent = text;
   }
 
-  // --- the chart ------------------------------------------------------------------------------
+  // --- the charts -----------------------------------------------------------------------------
+  // The costs, and beneath them the swarm's diversity over the same iterations.
   const chartBox = document.getElementById('chart');
-  let chart = null, chartLength = -1;
+  const diversityBox = document.getElementById('diversity');
+  let chart = null, diversityChart = null, chartLength = -1;
   const chartFont = 'bold 12px system-ui, -apple-system, "Segoe UI", Roboto, "Helvetica Neue", Arial, "Noto Sans", sans-serif';
   const xAxis = { size: 36, labelSize: 20 };  // room for the numbers, then for the title
   const xAxisHeight = xAxis.size + xAxis.labelSize;
@@ -241,6 +346,12 @@
   // not measured yet.
   function drawable(value) {
     return Number.isFinite(value) && value < 3.4e38 ? value : null;
+  }
+
+  // A log scale where the values span more than a hundredfold.
+  function wantsLog(values) {
+    const shown = values.filter((v) => v !== null);
+    return shown.length > 0 && Math.min(...shown) > 0 && Math.max(...shown) > 100 * Math.min(...shown);
   }
 
   function textWidth(text) {
@@ -256,6 +367,12 @@
   // Iterations are whole: the x axis steps by 1, 2, 5, 10, 20, 50...
   const wholeSteps = [];
   for (let scale = 1; scale <= 1e6; scale *= 10) wholeSteps.push(scale, 2 * scale, 5 * scale);
+  // Both charts: x from the reset, y from 0 to 1 before there is anything to draw; a cursor
+  // on one stands at the same iteration on the other.
+  const xScale = { time: false, range: (u, min, max) => [0, Math.max(1, max ?? 1)] };
+  const linearScale = { range: (u, min, max) => (min === null ? [0, 1] : uPlot.rangeNum(min, max, 0.1, true)) };
+  const cursor = { sync: { key: 'zarvex-history' } };
+  const xTicks = { incrs: wholeSteps, values: (u, splits) => splits.map(String) };
 
   function makeChart(logScale) {
     if (chart) chart.destroy();
@@ -264,12 +381,10 @@
       width: chartWidth(),
       height: chartHeight(yTitle),
       // Axes and a grid even before the first iteration: x from the reset, y from 0 to 1.
-      scales: {
-        x: { time: false, range: (u, min, max) => [0, Math.max(1, max ?? 1)] },
-        y: logScale ? { distr: 3 } : { range: (u, min, max) => (min === null ? [0, 1] : uPlot.rangeNum(min, max, 0.1, true)) },
-      },
+      scales: { x: xScale, y: logScale ? { distr: 3 } : linearScale },
+      cursor,
       axes: [
-        { ...xAxis, label: 'Iteration', labelFont: chartFont, incrs: wholeSteps, values: (u, splits) => splits.map(String) },
+        { ...xAxis, ...xTicks, label: 'Iteration', labelFont: chartFont },
         { label: yTitle, labelFont: chartFont, size: 70 },
       ],
       // The key names the lines; the numbers are in the line above the chart.
@@ -283,6 +398,28 @@
     chart.zarvexLog = logScale;
   }
 
+  // Small, under the costs, its plot as wide as theirs; the iterations are named above it.
+  function makeDiversityChart(logScale) {
+    if (diversityChart) diversityChart.destroy();
+    const yTitle = logScale ? 'Diversity (log)' : 'Diversity';
+    diversityChart = page.diversityChart = new uPlot({
+      width: chartWidth(),
+      height: Math.max(140, textWidth(yTitle) + 24 + xAxis.size),
+      scales: { x: xScale, y: logScale ? { distr: 3 } : linearScale },
+      cursor,
+      axes: [
+        { size: xAxis.size, ...xTicks },
+        { label: yTitle, labelFont: chartFont, size: 70 },
+      ],
+      legend: { live: false },
+      series: [
+        { label: 'Iteration' },
+        { label: 'Diversity: mean distance from the centroid', stroke: '#2b8a3e', width: 2 },
+      ],
+    }, [[], []], diversityBox);
+    diversityChart.zarvexLog = logScale;
+  }
+
   function updateChart() {
     const m = page.module;
     const length = m._zarvex_history_length();
@@ -290,21 +427,23 @@
     // A shorter history is a new swarm's: a new chart, nothing of the old one's scales.
     const fresh = length < chartLength;
     chartLength = length;
-    const x = [], guide = [], best = [];
+    const x = [], guide = [], best = [], diversity = [];
     for (let i = 0; i < length; ++i) {
       x.push(m._zarvex_history_iteration(i));
       guide.push(drawable(m._zarvex_history_guide_cost(i)));
       best.push(drawable(m._zarvex_history_best_cost(i)));
+      diversity.push(drawable(m._zarvex_history_diversity(i)));
     }
-    const values = guide.concat(best).filter((v) => v !== null);
-    const lowest = Math.min(...values), highest = Math.max(...values);
-    const logScale = values.length > 0 && lowest > 0 && highest > 100 * lowest;
+    const logScale = wantsLog(guide.concat(best));
     if (fresh || !chart || chart.zarvexLog !== logScale) makeChart(logScale);
     chart.setData([x, guide, best]);
+    const logDiversity = wantsLog(diversity);
+    if (fresh || !diversityChart || diversityChart.zarvexLog !== logDiversity) makeDiversityChart(logDiversity);
+    diversityChart.setData([x, diversity]);
   }
 
   new ResizeObserver(() => {
-    if (chart) chart.setSize({ width: chartWidth(), height: chart.height });
+    for (const c of [chart, diversityChart]) if (c) c.setSize({ width: chartWidth(), height: c.height });
   }).observe(chartBox);
 
   // --- keeping the page and its address in step with the view ----------------------------------
@@ -315,8 +454,8 @@
     const m = page.module;
     stepButton.disabled = m._zarvex_playing() === 1;
     updateChart();
-    const now = { ...shape, resets: m._zarvex_resets(), iteration: m._zarvex_iteration() };
-    if (shown && now.resets === shown.resets && now.iteration === shown.iteration) return;
+    const now = { ...shape, resets: m._zarvex_resets(), iteration: m._zarvex_iteration(), trails: m._zarvex_trail_moves() };
+    if (shown && now.resets === shown.resets && now.iteration === shown.iteration && now.trails === shown.trails) return;
     // A new swarm is a new entry in the history, for Back; a new iteration only renames the
     // present one.
     if (shown && now.resets !== shown.resets) {
@@ -406,14 +545,19 @@
       if (page.failed) return;
       const m = window.Module;
       page.module = m;
-      if (!m._zarvex_start(shape.particles, shape.targets, shape.space, shape.seed, shape.resets, shape.iteration)) {
+      resources.page.fields.forEach((field, index) => {
+        if (shape[field.name] !== null) m._zarvex_give(index, shape[field.name]);
+      });
+      if (!m._zarvex_start()) {
         fail('start', 'Zarvex could not start its view in this browser.');
         return;
       }
       new ResizeObserver(() => m._zarvex_fit()).observe(canvas);
       makeChart(false);
+      makeDiversityChart(false);
       goToIteration(shape.iteration, () => {
         page.started = true;
+        m._zarvex_trails(trails);  // moved while the page went to its iteration
         // Called after the view's first paint of the swarm: when the page first shows it,
         // for the benchmark.
         requestAnimationFrame(() => { page.firstFrameAt = performance.now(); });
