@@ -59,9 +59,12 @@ public:
     }
 
     // The swarm's state as it is, its clock at the start of the swarm's iteration.
-    void take(const SwarmState& state)
+    void take(const SwarmState& state, const SwarmTrail& trail)
     {
         m_swarm.Restore(state);
+        const int moves = m_trail.Moves();
+        m_trail = trail;
+        m_trail.SetMoves(std::min(moves, trail.Moves()));
         m_interp = 0.0f;
     }
 
@@ -77,10 +80,12 @@ private:
 };
 
 FrameSource::FrameSource(int width, int height, const SwarmShape& shape, bool rotate,
-                         const SwarmRules& rules)
+                         const SwarmRules& rules, int trails)
     : m_view(std::make_unique<View>(shape.particles, shape.targets, shape.space, shape.seed,
                                     rules))
 {
+    m_view->SetTrailMoves(trails);
+    m_view->ShowTrails(trails > 0);
     if (platform::headless::SurfacelessDisplay() == EGL_NO_DISPLAY) {
         m_problem = "no GL: EGL has no display on Mesa's surfaceless platform "
                     "(Debian's libegl-mesa0 and libgl1-mesa-dri provide it)";
@@ -139,7 +144,7 @@ bool FrameSource::drawAt(std::int64_t tick, const std::function<bool()>& stop,
     return paint(tick);
 }
 
-bool FrameSource::drawSwarm(const SwarmState& state, std::int64_t tick)
+bool FrameSource::drawSwarm(const SwarmState& state, std::int64_t tick, const SwarmTrail& trail)
 {
     if (!m_problem.empty())
         return false;
@@ -152,7 +157,7 @@ bool FrameSource::drawSwarm(const SwarmState& state, std::int64_t tick)
         throw std::logic_error("FrameSource::drawSwarm: the first frame is drawn once");
     if (moment > 0 && !m_firstPainted && !paint(0))
         return false;
-    m_view->take(state);
+    m_view->take(state, trail);
     for (std::int64_t t = 0; t < tick; ++t)
         m_harness->window().fireTimer(CPSOView::kAnimationTimer);
     m_tick = std::numeric_limits<std::int64_t>::max();

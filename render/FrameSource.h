@@ -9,6 +9,7 @@
 #include "swarm/SwarmRules.h"
 #include "swarm/SwarmShape.h"
 #include "swarm/SwarmState.h"
+#include "swarm/SwarmTrail.h"
 
 namespace platform::headless {
 class ViewHarness;
@@ -31,8 +32,10 @@ int LargestFrameSide();
 // run of frames lands on.
 class FrameSource {
 public:
+    // With `trails` above 0 the view shows each particle's trail that many moves back, as
+    // the window does with its trails on from the start.
     FrameSource(int width, int height, const SwarmShape& shape, bool rotate,
-                const SwarmRules& rules = SwarmRules());
+                const SwarmRules& rules = SwarmRules(), int trails = 0);
     ~FrameSource();
     FrameSource(const FrameSource&) = delete;
     FrameSource& operator=(const FrameSource&) = delete;
@@ -50,9 +53,11 @@ public:
 
     // Paints the frame that shows a swarm in `state`, `tick` ticks (0 to 200) into its
     // iteration: the window's frame at tick 201 * iteration + tick of the run that led there.
-    // The source must have been made for a swarm of the same shape; drawAt is not used after,
-    // and the first frame (tick 0 of iteration 0) only by a source that has drawn nothing.
-    bool drawSwarm(const SwarmState& state, std::int64_t tick);
+    // The source must have been made for a swarm of the same shape and rules; drawAt is not
+    // used after, and the first frame (tick 0 of iteration 0) only by a source that has drawn
+    // nothing. `trail` holds the ends of the moves that led to `state`, as the view would have
+    // recorded them on the way (the source's own trail length decides what is drawn of it).
+    bool drawSwarm(const SwarmState& state, std::int64_t tick, const SwarmTrail& trail = SwarmTrail());
     bool drawnAny() const { return m_firstPainted; }
 
     // The frame drawAt painted last: RGBA, bottom row first, as GL reads it back.

@@ -28,7 +28,7 @@ bool DrawFailed(RenderHooks& hooks, const FrameSource& source)
 FrameSource SourceFor(const RenderRequest& request)
 {
     return FrameSource(request.size.width, request.size.height, request.shape, request.rotate,
-                       request.rules);
+                       request.rules, request.trails);
 }
 
 // Draws the run's frames in turn, counting them, and hands each to `take` with its number from

@@ -9,6 +9,7 @@
 #include "base/Text.h"
 #include "render/FrameSource.h"
 #include "swarm/SwarmMemory.h"
+#include "swarm/SwarmTrail.h"
 #include "view/CPSOView.h"
 
 const int kWindowFps = 1000 / static_cast<int>(CPSOView::kAnimationPeriodMs);
@@ -148,8 +149,12 @@ std::optional<std::string> RenderRequestProblem(const RenderRequest& request,
     const std::uint64_t pixels = static_cast<std::uint64_t>(request.size.width) *
                                  static_cast<std::uint64_t>(request.size.height);
     const std::string sizeText = SizeText(request.size);
-    if (auto problem = RunMemoryProblem(request.shape, kBaseBytes + pixels * kBytesPerPixel,
-                                        "the swarm, GL and frames of " + sizeText, memoryBudget))
+    const std::uint64_t trailBytes = SwarmTrail::Bytes(
+        static_cast<std::uint64_t>(request.shape.particles), CSwarm::kDefaultDimensions, request.trails);
+    if (auto problem = RunMemoryProblem(request.shape, kBaseBytes + pixels * kBytesPerPixel + trailBytes,
+                                        std::string(request.trails > 0 ? "the swarm, its trails" : "the swarm") +
+                                            ", GL and frames of " + sizeText,
+                                        memoryBudget))
         return problem;
     if (request.kind == OutputKind::Mp4 &&
         (request.size.width % 2 != 0 || request.size.height % 2 != 0)) {

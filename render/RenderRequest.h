@@ -43,6 +43,8 @@ struct RenderRequest {
     // A film's frames a second; none: the window's pace, 20 / every.
     std::optional<RealInput> fps;
     bool rotate = false;
+    // How many moves back each particle's trail reaches; 0 draws none.
+    int trails = 0;
 
     bool isFilm() const { return kind == OutputKind::Mp4 || kind == OutputKind::WebM || kind == OutputKind::Gif; }
     // A film and a frame sequence show the ticks 0, K, 2K, ... below 201 * iterations.
@@ -63,6 +65,7 @@ struct RenderNames {
     std::string iterations = "iterations";
     std::string every = "every";
     std::string fps = "fps";
+    std::string trails = "trails";
 };
 
 // Why `tick` is no tick of an iteration (0 to 200), in words that call it `name`, or nothing.

@@ -7,7 +7,8 @@ CPSOView::CPSOView() = default;  // the swarm waits for SetupGL to be reset
 
 CPSOView::CPSOView(std::int32_t particleCount, std::int32_t targetCount, float spaceSize,
                    std::uint32_t seed, const SwarmRules& rules)
-    : m_swarm(particleCount, CSwarm::kDefaultDimensions, targetCount, spaceSize, seed, rules)
+    : m_swarm(particleCount, CSwarm::kDefaultDimensions, targetCount, spaceSize, seed, rules),
+      m_trail(0)  // a tool that wants trails says how long; a big swarm keeps none meanwhile
 {
 }
 
@@ -34,7 +35,10 @@ bool CPSOView::OnCmdMsg(unsigned id, platform::CommandState* state)
         {ID_STOP, &CPSOView::OnStop},
         {ID_RESET, &CPSOView::OnReset},
         {ID_ROTATE, &CPSOView::OnRotate},
+        {ID_TRAILS, &CPSOView::OnTrails},
     };
+    if (id == ID_TRAILS && state)
+        state->checked = m_showTrails;
     if (platform::DispatchCommand(*this, kCommands, id, state))
         return true;
     return CGLView::OnCmdMsg(id, state);

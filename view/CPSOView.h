@@ -1,9 +1,14 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 
 #include "glview/CGLView.h"
 #include "swarm/Swarm.h"
+#include "swarm/SwarmTrail.h"
+
+class ViewCube;
 
 // The program's one view: it owns a swarm and shows it in three dimensions (a wire cube, the
 // targets as translucent spheres labelled with their weight, the particles gliding from their
@@ -14,6 +19,8 @@ public:
     // The animation plays exactly while this timer of the view's window exists.
     static constexpr unsigned kAnimationTimer = 1;
     static constexpr unsigned kAnimationPeriodMs = 50;
+    // The program's trails, and the page's when its key turns them on.
+    static constexpr int kDefaultTrailMoves = 10;
 
     CPSOView();
     // A swarm of another size, seed or rules than the program's, for the companion tools;
@@ -39,6 +46,18 @@ public:
     void OnStop();
     void OnReset();
     void OnRotate();
+    // Shows or hides the trails; the menu item is checked while they show.
+    void OnTrails();
+
+    // How many moves back a particle's trail reaches (0 to SwarmTrail::kMostMoves); the view
+    // keeps that many ends whether the trails show or not, so turning them on shows the whole
+    // trail at once. A shorter length keeps the newest ends, a longer one fills as the swarm
+    // moves on.
+    void SetTrailMoves(int moves) { m_trail.SetMoves(moves); }
+    int TrailMoves() const { return m_trail.Moves(); }
+    void ShowTrails(bool shown) { m_showTrails = shown; }
+    bool TrailsShown() const { return m_showTrails; }
+    const SwarmTrail& Trail() const { return m_trail; }
 
     // What the view shows, for the shell, tools and tests; only the view changes it.
     const CSwarm& Swarm() const { return m_swarm; }
@@ -56,7 +75,19 @@ protected:
     void CreateParticleList();
     void CreateBoxList();
 
+    // The swarm's Step and Reset as the view takes them: its trail follows.
+    void StepSwarm();
+    void ResetSwarm();
+    // Where a particle shows now, in the view's cube: on its way from its previous position to
+    // its position, m_interp of the way along. Nothing when it has no place to show (too few
+    // coordinates, or a swarm diverged so far that a coordinate is no finite number).
+    std::optional<std::array<float, 3>> DrawnPoint(const Particle& particle, const ViewCube& toView) const;
+    // The trails, drawn in the rotated scene before the particles.
+    void DrawTrails(const ViewCube& toView) const;
+
     CSwarm m_swarm;
+    SwarmTrail m_trail{kDefaultTrailMoves};
+    bool m_showTrails = false;
     float m_interp = 0.0f;        // 0: particles at previousPosition, 1: at position
     float m_interpStep = 0.005f;  // added per tick; the wrap comes on the 201st
     float m_angle = 0.0f;         // degrees about the vertical axis, 0 <= angle < 360

@@ -11,7 +11,7 @@ void CPSOView::OnTimer(unsigned /*id*/)
         m_interp = 0.0f;
         // A swarm that was never reset (no pixel format, so no SetupGL) has nothing to step;
         // Step leaves it alone and the clock simply runs on.
-        m_swarm.Step();
+        StepSwarm();
     }
     // Paint now rather than when the message loop gets round to it: one frame per tick.
     if (platform::Window* window = GetWindow())
@@ -44,16 +44,36 @@ void CPSOView::OnPause()
 void CPSOView::OnStop()
 {
     OnPause();
-    m_swarm.Reset();
+    ResetSwarm();
 }
 
 void CPSOView::OnReset()
 {
     // The timer is left as it is: a paused animation stays paused.
-    m_swarm.Reset();
+    ResetSwarm();
 }
 
 void CPSOView::OnRotate()
 {
     m_rotate = !m_rotate;
+}
+
+void CPSOView::OnTrails()
+{
+    m_showTrails = !m_showTrails;
+    // A paused view shows the change now, not at a tick that may not come.
+    if (platform::Window* window = GetWindow())
+        window->redrawNow();
+}
+
+void CPSOView::StepSwarm()
+{
+    m_swarm.Step();
+    m_trail.Record(m_swarm.m_particles);
+}
+
+void CPSOView::ResetSwarm()
+{
+    m_swarm.Reset();
+    m_trail.Clear();
 }

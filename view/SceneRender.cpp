@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <array>
+#include <optional>
 
 #include "view/CPSOView.h"
 #include "view/Labels.h"
@@ -50,16 +51,16 @@ void CPSOView::RenderGL()
         glEnable(GL_LIGHTING);
     }
 
-    const GLfloat t = m_interp;
+    if (m_showTrails)
+        DrawTrails(toView);
+
     for (const Particle& particle : m_swarm.m_particles) {
-        if (particle.position.size() < 3 || particle.previousPosition.size() < 3)
+        const std::optional<std::array<GLfloat, 3>> at = DrawnPoint(particle, toView);
+        // A swarm that diverged has particles nowhere: they are left out, not drawn as garbage.
+        if (!at)
             continue;
-        const std::array<GLfloat, 3> p = toView(particle.position);
-        const std::array<GLfloat, 3> q = toView(particle.previousPosition);
         glPushMatrix();
-        glTranslatef(p[0] * t + q[0] * (1.0f - t),
-                     p[1] * t + q[1] * (1.0f - t),
-                     p[2] * t + q[2] * (1.0f - t));
+        glTranslatef((*at)[0], (*at)[1], (*at)[2]);
         glCallList(m_particleList);
         glPopMatrix();
     }

@@ -63,7 +63,7 @@ void CPSOView::SetupGL()
 
     CreateBitmapFont("Arial", 20, true, false);
 
-    m_swarm.Reset();
+    ResetSwarm();
 
     // The animation plays as soon as the view exists.
     if (platform::Window* window = GetWindow())

@@ -63,14 +63,14 @@ void PageView::SkipResets(std::int32_t count)
 void PageView::Advance()
 {
     m_interp = 0.0f;
-    m_swarm.Step();
+    StepSwarm();
     Record();
 }
 
 void PageView::ResetFromLast()
 {
     m_swarm.Restore(m_afterReset);
-    m_swarm.Reset();
+    ResetSwarm();
     m_afterReset = m_swarm.State();
     ++m_resets;
 }

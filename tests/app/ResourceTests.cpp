@@ -106,7 +106,7 @@ TEST(CommandIds, EveryNamedCommandHasItsPromptInTheStringTable)
                 << it.key().toStdString() << " = " << id;
         }
     }
-    EXPECT_EQ(named, 20);
+    EXPECT_EQ(named, 22);
 }
 
 TEST(StringField, SplitsOnNewlinesAndIsEmptyPastTheLast)

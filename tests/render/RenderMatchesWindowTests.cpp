@@ -69,9 +69,13 @@ private:
 // The window's frames at the given ticks, from a view set up from its swarm's first random
 // state and painted at every tick on the way; rotation as a user turns it on after the first
 // frame.
-std::vector<Frame> WindowFrames(bool rotate, const std::vector<int>& ticks)
+// With `trailMoves` above 0 the trails are that long and turned on after the first frame, as
+// a user would before turning on rotation (a command that repaints would turn the scene).
+std::vector<Frame> WindowFrames(bool rotate, const std::vector<int>& ticks, int trailMoves = 0)
 {
     CPSOView view;
+    if (trailMoves > 0)
+        view.SetTrailMoves(trailMoves);
     platform::headless::HarnessOptions options;
     options.width = kWidth;
     options.height = kHeight;
@@ -81,6 +85,8 @@ std::vector<Frame> WindowFrames(bool rotate, const std::vector<int>& ticks)
         return frames;
     int tick = 0;
     Frame frame = harness.renderFrame();
+    if (trailMoves > 0)
+        view.OnCmdMsg(ID_TRAILS, nullptr);
     if (rotate)
         view.OnCmdMsg(ID_ROTATE, nullptr);
     for (const int wanted : ticks) {
@@ -116,13 +122,15 @@ int LitPixels(const Frame& frame)
 std::string Size() { return std::to_string(kWidth) + "x" + std::to_string(kHeight); }
 
 // Runs the tool for a still at `at` and compares it with the window's frame.
-void ExpectStillEquals(const Scratch& scratch, const char* at, bool rotate, const Frame& window)
+void ExpectStillEquals(const Scratch& scratch, const char* at, bool rotate, const Frame& window,
+                       const std::vector<std::string>& more = {})
 {
     const std::string what = std::string(at) + (rotate ? " rotating" : "");
     const std::string path = scratch / "still.png";
     std::vector<std::string> args = {path, "--at", at, "--size", Size()};
     if (rotate)
         args.push_back("--rotate");
+    args.insert(args.end(), more.begin(), more.end());
     ASSERT_EQ(RunTool(args), 0) << what;
     const QImage picture(QString::fromStdString(path));
     ASSERT_FALSE(picture.isNull()) << what;
@@ -166,6 +174,23 @@ TEST(RenderMatchesWindow, RotatingStillsAndSkippedFramesEqualTheWindowsFrames)
         EXPECT_EQ(DifferingPixels(picture, window[kept[k]]), 0) << name;
     }
     EXPECT_FALSE(fs::exists(folder + "/frame-000006.png")) << "2 iterations are 402 ticks";
+}
+
+TEST(RenderMatchesWindow, TrailsEqualTheWindowsWithItsTrailsOn)
+{
+    Scratch scratch;
+    // The view keeps its trails while they are hidden, so turned on after the first frame they
+    // are as long as a tool's that drew them from the start. At 1:100 there is one end; at
+    // 4:100 the oldest of three has faded to black.
+    const std::vector<Frame> window = WindowFrames(true, {301, 4 * 201 + 100}, 3);
+    ASSERT_EQ(window.size(), 2u);
+    ExpectStillEquals(scratch, "1:100", true, window[0], {"--trails", "3"});
+    ExpectStillEquals(scratch, "4:100", true, window[1], {"--trails", "3"});
+
+    // Without them the tool's picture is another: the trails were drawn.
+    const std::string path = scratch / "plain.png";
+    ASSERT_EQ(RunTool({path, "--at", "4:100", "--rotate", "--size", Size()}), 0);
+    EXPECT_GT(DifferingPixels(QImage(QString::fromStdString(path)), window[1]), 500);
 }
 
 }  // namespace

@@ -211,6 +211,10 @@ def main(argv):
             ([path('film.mp4'), '--every', '10000000'], 'below the least a film takes'),
             ([still, '--size', '-99999999999x1'], 'at least 1'),
             ([still, '--', path('a.png'), path('b.png')], 'unexpected argument'),
+            ([still, '--trails', '101'], '--trails 101 is too large (at most 100)'),
+            ([still, '--trails', '-1'], '--trails must be at least 0'),
+            ([still, '--trails', 'nan'], '--trails needs a whole number'),
+            ([still, '--trails', '2.5'], '--trails needs a whole number'),
         ]
         for args, mentions in bad:
             one_line_error(run(args), args, 2, mentions)
@@ -262,10 +266,14 @@ def main(argv):
         diverged = still_of('diverged.png', ['--at', '40', '--inertia', '1', '--cognitive', '4',
                                              '--social', '4'])
         check(diverged != plain, 'the diverging swarm looks like the default one')
+        # So are the ends of its trails that are no longer finite.
+        trailed = still_of('diverged-trails.png', ['--at', '40:100', '--inertia', '1', '--cognitive',
+                                                   '4', '--social', '4', '--trails', '100'])
+        check(trailed != diverged, 'the diverging swarm\'s trails are not drawn')
 
         result = run(['--help'])
         check(result.returncode == 0 and result.stderr == '', '--help: status %d' % result.returncode)
-        for word in ['--frames', '--at', '--iterations', '--every', '--fps', '--size', '--rotate',
+        for word in ['--frames', '--at', '--iterations', '--every', '--fps', '--size', '--rotate', '--trails',
                      '--inertia', '--cognitive', '--social', '--max-speed', '--particles', '--targets', '--space', '--quiet', '--version', '.mp4', '.webm',
                      '.gif']:
             check(word in result.stdout, '--help does not mention %s' % word)

@@ -273,8 +273,32 @@ TEST_F(Clock, TheCommandTableAnswersItsOwnIdsOnly)
     EXPECT_EQ(view.Swarm().m_targets, expected.m_targets);
 
     // Neighbouring ids and the shell's own are passed on.
-    for (const unsigned id : {0u, 32770u, 32773u, 32777u, 57664u, 57665u})
+    for (const unsigned id : {0u, 32770u, 32773u, 32779u, 57664u, 57665u})
         EXPECT_FALSE(view.OnCmdMsg(id, nullptr)) << id;
+}
+
+TEST_F(Clock, TrailsToggleCheckedKeepingTheirEndsAndAResetEmptiesThem)
+{
+    // The program's trails are kept from the start, hidden: turned on, they are whole at once.
+    platform::CommandState state;
+    EXPECT_TRUE(view.OnCmdMsg(ID_TRAILS, &state));
+    EXPECT_EQ(state.checked, false);
+    EXPECT_EQ(view.TrailMoves(), CPSOView::kDefaultTrailMoves);
+    harness->tick(kTimer, 201 * 12);
+    EXPECT_EQ(view.Trail().Kept(), CPSOView::kDefaultTrailMoves);
+    const std::size_t frames = view.drawn.size();
+    EXPECT_TRUE(view.OnCmdMsg(ID_TRAILS, nullptr));
+    EXPECT_TRUE(view.TrailsShown());
+    EXPECT_EQ(view.drawn.size(), frames + 1) << "the change shows at once, whether playing or paused";
+    EXPECT_TRUE(view.OnCmdMsg(ID_TRAILS, &state));
+    EXPECT_EQ(state.checked, true);
+    EXPECT_EQ(view.Trail().End(0, 0)[0], view.Swarm().m_particles[0].previousPosition[0]);
+
+    EXPECT_TRUE(view.OnCmdMsg(ID_RESET, nullptr));
+    EXPECT_EQ(view.Trail().Kept(), 0);
+    EXPECT_TRUE(view.TrailsShown()) << "a reset keeps the trails on";
+    EXPECT_TRUE(view.OnCmdMsg(ID_TRAILS, nullptr));
+    EXPECT_FALSE(view.TrailsShown());
 }
 
 // A window whose GL set-up failed: playing it must not fail. The clock runs as ever; a

@@ -5,7 +5,7 @@
 // turned as the window turns it. One moment per process: the swarm's random generator is
 // the program's one, never reseeded.
 //
-//   windows_frame_dump OUT.ppm WIDTH HEIGHT TICKS [--rotate]
+//   windows_frame_dump OUT.ppm WIDTH HEIGHT TICKS [--rotate] [--trails N]
 #include <GL/gl.h>
 
 #include <cstdio>
@@ -61,13 +61,24 @@ int Fail(const char* what)
 
 int main(int argc, char** argv)
 {
-    if (argc < 5 || argc > 6 || (argc == 6 && std::strcmp(argv[5], "--rotate") != 0))
-        return Fail("usage: windows_frame_dump OUT.ppm WIDTH HEIGHT TICKS [--rotate]");
+    const char* usage = "usage: windows_frame_dump OUT.ppm WIDTH HEIGHT TICKS [--rotate] [--trails N]";
+    if (argc < 5)
+        return Fail(usage);
+    bool rotate = false;
+    int trails = 0;
+    for (int i = 5; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--rotate") == 0)
+            rotate = true;
+        else if (std::strcmp(argv[i], "--trails") == 0 && i + 1 < argc)
+            trails = std::atoi(argv[++i]);
+        else
+            return Fail(usage);
+    }
     const std::string out = argv[1];
     const int width = std::atoi(argv[2]), height = std::atoi(argv[3]);
     const long ticks = std::atol(argv[4]);
-    if (width <= 0 || height <= 0 || ticks < 0)
-        return Fail("WIDTH, HEIGHT and TICKS must be numbers, the sizes above 0");
+    if (width <= 0 || height <= 0 || ticks < 0 || trails < 0 || trails > SwarmTrail::kMostMoves)
+        return Fail("WIDTH, HEIGHT, TICKS and N must be numbers, the sizes above 0, N at most 100");
 
     platform::headless::RecordingMessageBoxes boxes;
     platform::win32::InstallFontFactory();
@@ -81,8 +92,12 @@ int main(int argc, char** argv)
         return Fail("the view refused its window");
     if (window.clientWidth() != width || window.clientHeight() != height)
         return Fail("the window did not get the size asked for");
-    if (argc == 6)
+    if (rotate)
         view.OnCmdMsg(ID_ROTATE, nullptr);
+    if (trails > 0) {
+        view.SetTrailMoves(trails);
+        view.ShowTrails(true);
+    }
 
     // The window always shows the first frame, and each frame leaves GL state that the next
     // one starts from: a later moment is the window's only after a first frame.

@@ -20,8 +20,10 @@ import sys
 import tempfile
 
 WIDTH, HEIGHT = 400, 300
-MOMENTS = [('0:0', 0, False), ('1:100', 201 + 100, False),
-           ('0:0', 0, True), ('1:100', 201 + 100, True)]
+# (moment, its ticks, rotating, trail length)
+MOMENTS = [('0:0', 0, False, 0), ('1:100', 201 + 100, False, 0),
+           ('0:0', 0, True, 0), ('1:100', 201 + 100, True, 0),
+           ('12:100', 12 * 201 + 100, True, 10)]
 WHITE = (255, 255, 255)   # the labels' colour, which nothing else in the scene reaches
 LABEL_MARGIN = 2          # pixels around a glyph that its edges may touch
 WORD_GAP = 8              # glyphs closer than this belong to one label (a space is narrower)
@@ -133,11 +135,12 @@ def main(argv):
         return 1
     failed = 0
     with tempfile.TemporaryDirectory() as tmp:
-        for at, ticks, rotate in MOMENTS:
-            name = 'at %s%s' % (at, ' rotating' if rotate else '')
+        for at, ticks, rotate, trails in MOMENTS:
+            name = 'at %s%s%s' % (at, ' rotating' if rotate else '',
+                                  ' with trails of %d' % trails if trails else '')
             png, linux_ppm = os.path.join(tmp, 'linux.png'), os.path.join(tmp, 'linux.ppm')
             windows_ppm = os.path.join(tmp, 'windows.ppm')
-            turn = ['--rotate'] if rotate else []
+            turn = (['--rotate'] if rotate else []) + (['--trails', str(trails)] if trails else [])
             for command in ([render, png, '--size', '%dx%d' % (WIDTH, HEIGHT), '--at', at] + turn,
                             ['convert', png, linux_ppm],
                             dump + [windows_ppm, str(WIDTH), str(HEIGHT), str(ticks)] + turn):

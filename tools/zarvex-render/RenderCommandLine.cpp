@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "swarm/SwarmTrail.h"
 #include "tools/common/OptionValues.h"
 #include "tools/common/SwarmRulesOptions.h"
 #include "tools/common/SwarmShapeOptions.h"
@@ -20,6 +21,7 @@ RenderNames OptionNames()
     names.iterations = "--iterations";
     names.every = "--every";
     names.fps = "--fps";
+    names.trails = "--trails";
     return names;
 }
 
@@ -105,6 +107,11 @@ RenderCommand ParseRenderArguments(const std::vector<std::string_view>& args,
     });
     commandLine.addOption("--fps", [&](const std::string& text) { request.fps = ParseFps(text); });
     commandLine.addFlag("--rotate", request.rotate);
+    commandLine.addOption("--trails", [&](const std::string& text) {
+        const WholeInput moves = ReadWhole("--trails", text);
+        ThrowIfProblem(TrailMovesProblem(moves, "--trails"));
+        request.trails = static_cast<int>(moves.value);
+    });
     commandLine.addFlag("--quiet", command.quiet);
     AddSwarmShapeOptions(commandLine, request.shape);
     AddSwarmRulesOptions(commandLine, request.rules);
@@ -188,6 +195,10 @@ std::string RenderHelp()
            "  --rotate             turn the scene as the rotate button does when pressed before\n"
            "                       the first tick: one degree per frame the window draws, and\n"
            "                       with --every K the angle the window shows at that tick\n"
+           "  --trails N           draw each particle's path through the ends of its last N\n"
+           "                       moves to where it is, fading towards the background, as\n"
+           "                       the program's Trails command does (0 to 100, default 0:\n"
+           "                       none)\n"
            "  --particles P        number of particles (default 200)\n"
            "  --targets T          number of targets (default 30)\n"
            "  --space S            edge length of the search cube (default 2)\n"
