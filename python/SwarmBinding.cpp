@@ -17,6 +17,7 @@
 #include "base/ProcessSetup.h"
 #include "python/Bindings.h"
 #include "python/GlAccess.h"
+#include "python/TrailReplay.h"
 #include "render/FrameSource.h"
 #include "render/PngFile.h"
 #include "render/RenderRequest.h"
@@ -24,6 +25,7 @@
 #include "swarm/Swarm.h"
 #include "swarm/SwarmMemory.h"
 #include "swarm/SwarmShape.h"
+#include "swarm/SwarmTrail.h"
 
 namespace py = pybind11;
 
@@ -66,24 +68,51 @@ public:
         return read(still);
     }
 
-    // A source of frames of that size, kept for the next frame; a first frame (tick 0 of
-    // iteration 0) needs a source that has drawn nothing yet. Called in a GL turn.
-    FrameSource& Frames(int width, int height, bool turning, bool first)
+    // A source of frames of that size, with trails that many moves long, kept for the next
+    // frame; a first frame (tick 0 of iteration 0) needs a source that has drawn nothing yet.
+    // Called in a GL turn.
+    FrameSource& Frames(int width, int height, bool turning, int trails, bool first)
     {
         if (!m_frames || m_frameWidth != width || m_frameHeight != height || m_turning != turning ||
-            (first && m_frames->drawnAny())) {
+            m_trails != trails || (first && m_frames->drawnAny())) {
             m_frames.reset();
             // The view's swarm moves by this one's rules, though a frame only shows a state.
-            m_frames = std::make_shared<FrameSource>(width, height, m_shape, turning, swarm.Rules());
+            m_frames = std::make_shared<FrameSource>(width, height, m_shape, turning, swarm.Rules(),
+                                                     trails);
             m_frameWidth = width;
             m_frameHeight = height;
             m_turning = turning;
+            m_trails = trails;
         }
         return *m_frames;
     }
 
+    // The ends of the swarm's last `moves` moves (at least 1), replayed (see TrailReplay) with
+    // the GIL let go; Ctrl+C stops a long replay. Called by the thread that claimed the swarm,
+    // so nothing moves it meanwhile.
+    const SwarmTrail& Trail(int moves)
+    {
+        RaiseIfProblem(RunMemoryProblem(m_shape, SwarmTrail::Bytes(swarm.m_particleCount, swarm.m_dimensions, moves),
+                                        "a replay of the swarm for its trails", MemoryBudget()),
+                       PyExc_MemoryError);
+        const SwarmTrail* trail = nullptr;
+        {
+            const py::gil_scoped_release released;
+            trail = m_replay.TrailOf(swarm, stepsBeforeResets, moves, [] {
+                const py::gil_scoped_acquire held;
+                return PyErr_CheckSignals() != 0;
+            });
+        }
+        if (!trail)
+            throw py::error_already_set();
+        return *trail;
+    }
+
     CSwarm swarm;  // moved only through Move
-    int resets = 0;  // since construction
+    // The iteration the swarm had reached as each reset since construction came: their count
+    // for `resets`, the whole for a replay of the swarm's way (see TrailReplay). Written with
+    // the swarm claimed.
+    std::vector<std::int32_t> stepsBeforeResets;
     // The thread that runs, steps, resets or draws the swarm now; read and written with the
     // GIL held.
     std::optional<std::thread::id> user;
@@ -92,8 +121,9 @@ private:
     SwarmShape m_shape;
     std::mutex m_moving;  // held while the swarm moves
     std::shared_ptr<FrameSource> m_frames;
-    int m_frameWidth = 0, m_frameHeight = 0;
+    int m_frameWidth = 0, m_frameHeight = 0, m_trails = 0;
     bool m_turning = false;
+    TrailReplay m_replay;
 };
 
 // The swarm behind `self`. An object made by __new__ alone has none: pybind11 would hand
@@ -240,13 +270,21 @@ py::array_t<std::uint8_t> ImageOf(const platform::headless::Frame& frame)
 
 // Drawn on the GL thread while this one waits, the GIL let go.
 platform::headless::Frame DrawFrame(const py::handle& object, const py::int_& width,
-                                    const py::int_& height, const py::int_& tick, bool turning)
+                                    const py::int_& height, const py::int_& tick, bool turning,
+                                    const py::int_& trails)
 {
     SwarmObject& self = Of(object);
     const Claim claim(self, false);
     const WholeInput at = WholeOf(tick);
     RaiseIfProblem(TickProblem(at, "tick"));
+    const WholeInput moves = WholeOf(trails);
+    RaiseIfProblem(TrailMovesProblem(moves, "trails"));
     const PixelSizeInput size{WholeOf(width), WholeOf(height)};
+    // A swarm that has not moved since its reset has no trail yet: nothing to replay.
+    const SwarmTrail none;
+    const SwarmTrail& trail = moves.value > 0 && self.swarm.m_iteration > 0
+                                  ? self.Trail(static_cast<int>(moves.value))
+                                  : none;
     platform::headless::Frame frame;
     std::optional<std::string> tooLarge;
     std::string problem;
@@ -256,8 +294,9 @@ platform::headless::Frame DrawFrame(const py::handle& object, const py::int_& wi
             return;
         const PixelSize pixels = SizeOf(size);
         FrameSource& source = self.Frames(pixels.width, pixels.height, turning,
+                                          static_cast<int>(moves.value),
                                           self.swarm.m_iteration == 0 && at.value == 0);
-        if (source.drawSwarm(self.swarm.State(), at.value))
+        if (source.drawSwarm(self.swarm.State(), at.value, trail))
             frame = source.frame();
         else
             problem = source.problem();
@@ -503,7 +542,7 @@ void BindSwarm(py::module_& module)
         .def_property_readonly("seed", Property([](const SwarmObject& s) { return s.swarm.Seed(); }),
                                "The seed the swarm's random sequence started from; 1 is the "
                                "program's own.")
-        .def_property_readonly("resets", Property([](const SwarmObject& s) { return s.resets; }),
+        .def_property_readonly("resets", Property([](const SwarmObject& s) { return s.stepsBeforeResets.size(); }),
                                "Resets since the swarm was made: each draws the next targets and "
                                "particles of the seed's sequence.")
         .def_property_readonly("particle_count", Property([](const SwarmObject& s) { return s.swarm.m_particleCount; }),
@@ -528,8 +567,8 @@ void BindSwarm(py::module_& module)
             [](const py::handle& object) {
                 SwarmObject& s = Of(object);
                 const Claim claim(s, true);
+                s.stepsBeforeResets.push_back(s.swarm.m_iteration);
                 s.Move([](CSwarm& swarm) { swarm.Reset(); });
-                ++s.resets;
             },
             "A new random start: new targets and particles, iteration 0. It continues the seed's "
             "sequence, so the targets are the seed's next ones, not those the swarm was made with; "
@@ -543,12 +582,14 @@ void BindSwarm(py::module_& module)
              })
         .def("_run", &Run, py::arg("iterations"), py::arg("positions"), py::arg("callback"))
         .def("_frame",
-             [](const py::handle& s, const py::int_& width, const py::int_& height, const py::int_& tick, bool turning) {
-                 return ImageOf(DrawFrame(s, width, height, tick, turning));
+             [](const py::handle& s, const py::int_& width, const py::int_& height, const py::int_& tick,
+                bool turning, const py::int_& trails) {
+                 return ImageOf(DrawFrame(s, width, height, tick, turning, trails));
              })
-        .def("_frame_png", [](const py::handle& s, const py::int_& width, const py::int_& height, const py::int_& tick, bool turning) {
+        .def("_frame_png", [](const py::handle& s, const py::int_& width, const py::int_& height,
+                              const py::int_& tick, bool turning, const py::int_& trails) {
             std::string png, error;
-            if (!EncodePng(DrawFrame(s, width, height, tick, turning), png, error))
+            if (!EncodePng(DrawFrame(s, width, height, tick, turning, trails), png, error))
                 throw std::runtime_error(error);
             return py::bytes(png);
         });

@@ -145,12 +145,18 @@ class Swarm(_zarvex._Swarm):
                 return callback(swarm, Step(*step))
         return History(self._run(iterations, positions, wrapped))
 
-    def frame(self, size=_zarvex.DEFAULT_FRAME_SIZE, tick=0, turning=False):
+    def frame(self, size=_zarvex.DEFAULT_FRAME_SIZE, tick=0, turning=False, trails=0):
         """The program's view of the swarm as it is now, `tick` (0 to 200) ticks into its
         iteration, as an H x W x 3 array of bytes: zarvex-render --at's still, pixel for pixel.
+
+        trails=N (0 to 100) draws each particle's path through the ends of its last N moves,
+        fading towards the background, as zarvex-render --trails N does. The swarm keeps no
+        past positions, so such a frame replays the swarm's steps since it was made, once:
+        the next frame with trails goes on from there. Ctrl+C stops a long replay.
         """
         width, height = _size(size)
-        return self._frame(width, height, _whole('tick', tick), _flag('turning', turning))
+        return self._frame(width, height, _whole('tick', tick), _flag('turning', turning),
+                           _whole('trails', trails))
 
     def _repr_png_(self):
-        return self._frame_png(*_zarvex.DEFAULT_FRAME_SIZE, 0, False)
+        return self._frame_png(*_zarvex.DEFAULT_FRAME_SIZE, 0, False, 0)

@@ -96,8 +96,8 @@ class Swarm:
     def step(self) -> Step: ...
     def run(self, iterations: int, positions: bool = False,
             callback: Optional[Callable[[Swarm, Step], Any]] = None) -> History: ...
-    def frame(self, size: Tuple[int, int] = ..., tick: int = 0,
-              turning: bool = False) -> npt.NDArray[np.uint8]: ...
+    def frame(self, size: Tuple[int, int] = ..., tick: int = 0, turning: bool = False,
+              trails: int = 0) -> npt.NDArray[np.uint8]: ...
 
 class Film:
     EMBED_LIMIT: int
@@ -110,7 +110,7 @@ def film(path: Union[str, os.PathLike[str]], iterations: int = ..., fps: float =
          size: Tuple[int, int] = ..., turning: bool = False, seed: int = ...,
          particles: int = ..., targets: int = ..., space: float = ..., progress: bool = True,
          embed: Optional[bool] = None, inertia: float = ..., cognitive: float = ...,
-         social: float = ..., max_speed: Optional[float] = None) -> Film: ...
+         social: float = ..., max_speed: Optional[float] = None, trails: int = 0) -> Film: ...
 
 class Sweep:
     runs: Any
