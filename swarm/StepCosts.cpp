@@ -26,8 +26,10 @@ StepCosts MeasureStepCosts(const CSwarm& swarm)
         // lowest of the run so far.
         best = std::min(best, p.bestFitness);
     }
+    // A cost that is not finite is +inf (a particle off every scale, or nearest to a target of
+    // weight 0), so where none is finite every cost is +inf, and so is their mean.
     costs.meanCost = finite > 0 ? static_cast<float>(sum / static_cast<double>(finite))
-                                : std::numeric_limits<float>::quiet_NaN();
+                                : std::numeric_limits<float>::infinity();
     costs.bestCost = best;
     return costs;
 }

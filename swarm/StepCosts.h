@@ -10,7 +10,7 @@ struct StepCosts {
     std::int32_t iteration = 0;
     std::size_t guide = 0;
     float guideCost = 0.0f;  // the guide's fitness in this Step
-    float meanCost = 0.0f;   // mean of this Step's finite fitness values; NaN when none is finite
+    float meanCost = 0.0f;   // mean of this Step's finite fitness values; +inf when none is finite
     float bestCost = 0.0f;   // lowest bestFitness of all particles: the best cost so far
 };
 

@@ -35,7 +35,8 @@ Step.guide.__doc__ = 'The particle the step chose to follow.'
 Step.guide_cost.__doc__ = ("The guide's cost where the step scored it. Without inertia it equals "
                            "best_cost, the guide standing on its best; with inertia the guide "
                            "may have moved off it.")
-Step.mean_cost.__doc__ = "The mean of the step's finite costs; NaN when none is finite."
+Step.mean_cost.__doc__ = ("The mean of the step's finite costs; inf when none is finite, as every "
+                          "cost then is.")
 Step.best_cost.__doc__ = 'The lowest cost any particle has had so far.'
 Step.diversity.__doc__ = ("The mean distance of a particle from the particles' centroid after "
                           "the step's move (a float32's value).")

@@ -32,8 +32,8 @@ class History:
     guide_cost = _column('guide_cost', """The guide's cost in each step (float32). The guide is
         the particle with the lowest best cost, so without inertia this equals best_cost at
         every step; with inertia the guide may have moved off its best, and cost more.""")
-    mean_cost = _column('mean_cost', """The mean of each step's finite costs (float32); NaN when
-        none is finite.""")
+    mean_cost = _column('mean_cost', """The mean of each step's finite costs (float32); inf when
+        none is finite, as every cost then is.""")
     best_cost = _column('best_cost', """The lowest cost any particle has had up to and including
         each step (float32).""")
     diversity = _column('diversity', """The mean distance of a particle from the particles'

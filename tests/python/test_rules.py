@@ -175,12 +175,8 @@ def test_a_diverging_swarm_runs_100000_iterations_to_its_end():
     assert lost.all()
     assert np.isinf(swarm.previous_costs).all()
     assert np.isfinite(history.best_cost).all() and np.isfinite(swarm.best_costs).all()
-    assert not np.isnan(history.guide_cost).any()
+    # No cost is NaN: where no cost is finite, every cost is inf, and so is their mean.
+    for name in ('guide_cost', 'mean_cost', 'best_cost'):
+        assert not np.isnan(getattr(history, name)).any(), name
+    assert history.mean_cost[-1] == np.inf and history.guide_cost[-1] == np.inf
     assert np.isnan(history.diversity[-1]) and np.isnan(history.speed[-1])
-
-
-@pytest.mark.xfail(strict=True, reason="the core's step costs take the mean of no finite cost "
-                                       "as NaN, which a diverged swarm's every step then shows")
-def test_a_diverged_swarms_mean_cost_is_no_nan():
-    history = zarvex.Swarm(200, 30, seed=1, **DIVERGING).run(2_000)
-    assert not np.isnan(history.mean_cost).any()

@@ -47,7 +47,7 @@ def test_run_equals_the_json_lines_bit_for_bit(tools, particles, targets, space,
     assert history.iteration.tolist() == [s['iteration'] for s in steps]
     assert history.guide.tolist() == [s['guide'] for s in steps]
     for ours, theirs, missing in (('guide_cost', 'guideCost', np.inf),
-                                  ('mean_cost', 'meanCost', np.nan),
+                                  ('mean_cost', 'meanCost', np.inf),
                                   ('best_cost', 'bestCost', np.inf)):
         np.testing.assert_array_equal(getattr(history, ours), f32([s[theirs] for s in steps], missing))
     positions = np.array([[[p['x'], p['y'], p['z']] for p in s['particles']] for s in steps], np.float32)

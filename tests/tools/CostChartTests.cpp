@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
+#include <QValueAxis>
 
 #include "swarm/Swarm.h"
 #include "tests/swarm/SwarmTestSupport.h"
@@ -65,6 +66,29 @@ protected:
             history.Add(step);
         }
         return history;
+    }
+
+    // The default run's history with its diversity.
+    static CostHistory DefaultRunWithDiversity()
+    {
+        CSwarm swarm;
+        swarm.Reset();
+        std::ostringstream out;
+        CostHistory history(10, true);
+        TraceSettings settings;
+        settings.format = TraceFormat::Summary;
+        settings.withMeasures = true;
+        EXPECT_TRUE(WriteSwarmTrace(swarm, settings, out, &history));
+        return history;
+    }
+
+    static QImage Painted(CostFigure& figure, PixelSize size)
+    {
+        QImage image(size.width, size.height, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        PaintCostFigure(figure, painter, size);
+        return image;
     }
 
     static QLineSeries* Series(QChart& chart, const char* name)
@@ -192,6 +216,114 @@ TEST_F(CostChartTest, CostAxisIsLogarithmicBeyondTwoDecades)
         QPainter painter(&image);
         PaintCostChart(*chart, painter, {200, 150});
     }
+}
+
+TEST_F(CostChartTest, WithoutTheDiversityTheFigureIsTheCostChartAlone)
+{
+    const CostHistory history = DefaultRun();
+    CostFigure figure = BuildCostFigure(history, "title");
+    EXPECT_EQ(figure.diversity, nullptr);
+    const std::unique_ptr<QChart> chart = BuildCostChart(history, "title");
+    QImage alone(640, 400, QImage::Format_RGB32);
+    alone.fill(Qt::white);
+    {
+        QPainter painter(&alone);
+        PaintCostChart(*chart, painter, {640, 400});
+    }
+    EXPECT_EQ(Painted(figure, {640, 400}), alone);
+}
+
+TEST_F(CostChartTest, TheDiversityIsAPanelBeneathTheCostsOnTheSameIterations)
+{
+    const CostHistory history = DefaultRunWithDiversity();
+    ASSERT_EQ(history.Diversities().size(), 10u);
+    CostFigure figure = BuildCostFigure(history, CostChartTitle(SwarmShape{}, 10, true));
+    ASSERT_NE(figure.diversity, nullptr);
+    QChart& costs = *figure.costs;
+    QChart& panel = *figure.diversity;
+    EXPECT_EQ(costs.title().toStdString().rfind("History of the swarm: 200 particles", 0), 0u);
+
+    QLineSeries* diversity = Series(panel, kDiversityName);
+    ASSERT_NE(diversity, nullptr);
+    ASSERT_EQ(diversity->count(), 10);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(diversity->at(i).x(), history.Diversities()[static_cast<std::size_t>(i)].iteration);
+        EXPECT_EQ(diversity->at(i).y(), history.Diversities()[static_cast<std::size_t>(i)].cost);
+    }
+    // One legend, beneath it all, for every line; the iterations labelled once, beneath too.
+    EXPECT_FALSE(costs.legend()->isVisible());
+    EXPECT_TRUE(panel.legend()->isVisible());
+    QStringList names;
+    for (QAbstractSeries* series : panel.series())
+        names.append(series->name());
+    EXPECT_EQ(names, (QStringList{kGuideCostName, kBestCostName, kDiversityName}));
+    auto* costIterations = qobject_cast<QValueAxis*>(costs.axes(Qt::Horizontal).front());
+    auto* panelIterations = qobject_cast<QValueAxis*>(panel.axes(Qt::Horizontal).front());
+    ASSERT_NE(costIterations, nullptr);
+    ASSERT_NE(panelIterations, nullptr);
+    EXPECT_FALSE(costIterations->labelsVisible());
+    EXPECT_TRUE(panelIterations->labelsVisible());
+    EXPECT_EQ(costIterations->min(), panelIterations->min());
+    EXPECT_EQ(costIterations->max(), panelIterations->max());
+
+    // The default run, and a diversity whose scale's labels are far wider than the costs'.
+    CostHistory wide(10, true);
+    for (std::int32_t i = 1; i <= 10; ++i) {
+        StepCosts step;
+        step.iteration = i;
+        step.guideCost = step.bestCost = 2.0f - 0.1f * static_cast<float>(i);
+        const SwarmMeasures measures{std::pow(10.0f, 3.0f - static_cast<float>(i)), 0.0f};
+        wide.Add(step, &measures);
+    }
+    CostFigure wideFigure = BuildCostFigure(wide, "title");
+    struct Case {
+        const char* what;
+        CostFigure& figure;
+        PixelSize size;
+    };
+    const Case cases[] = {{"the default run", figure, {800, 500}},
+                          {"the default run, smaller", figure, {640, 400}},
+                          {"the default run, larger", figure, {1200, 900}},
+                          {"wider labels beneath", wideFigure, {800, 500}}};
+    for (const Case& c : cases) {
+        QChart& costs = *c.figure.costs;
+        QChart& panel = *c.figure.diversity;
+        QLineSeries* diversity = Series(panel, kDiversityName);
+        const PixelSize sizeDrawn = c.size;
+        const QImage image = Painted(c.figure, sizeDrawn);
+        // The charts stand where the picture put them.
+        const QRectF upper = costs.mapRectToScene(costs.plotArea());
+        const QRectF lower = panel.mapRectToScene(panel.plotArea());
+        // The same iterations fall in the same columns, and the costs have the larger part.
+        EXPECT_NEAR(upper.left(), lower.left(), 0.5) << c.what;
+        EXPECT_NEAR(upper.right(), lower.right(), 0.5) << c.what;
+        EXPECT_LT(upper.bottom(), lower.top()) << c.what;
+        EXPECT_GT(upper.height(), lower.height()) << c.what;
+        EXPECT_GT(lower.height(), sizeDrawn.height / 6.0) << c.what;
+        EXPECT_LT(lower.bottom(), sizeDrawn.height) << c.what;
+        // The green line is drawn in the panel and nowhere above it.
+        const QColor green = diversity->pen().color();
+        EXPECT_GT(LineRows(image, lower.toAlignedRect(), green).size(),
+                  static_cast<std::size_t>(lower.width()) * 9 / 10)
+            << c.what;
+        const QRect above(0, 0, sizeDrawn.width, static_cast<int>(lower.top()) - 2);
+        EXPECT_TRUE(LineRows(image, above, green).empty()) << c.what;
+    }
+    // Nothing to draw in either part, or a picture too small for them, is no failure.
+    CostHistory nothing(3, true);
+    const SwarmMeasures unmeasured{std::nanf(""), kInf};
+    for (std::int32_t i = 1; i <= 3; ++i) {
+        StepCosts step;
+        step.iteration = i;
+        step.guideCost = kInf;
+        step.bestCost = kFloatMax;
+        nothing.Add(step, &unmeasured);
+    }
+    CostFigure empty = BuildCostFigure(nothing, "title");
+    ASSERT_NE(empty.diversity, nullptr);
+    EXPECT_EQ(Series(*empty.diversity, kDiversityName)->count(), 0);
+    for (const PixelSize size : {PixelSize{200, 150}, PixelSize{1, 1}})
+        Painted(empty, size);
 }
 
 TEST_F(CostChartTest, SavesAnSvgOfTheAskedSizeWhateverTheCaseOfItsExtension)

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "swarm/Particle.h"
+#include "swarm/Swarm.h"
+#include "swarm/SwarmMeasures.h"
 #include "tools/zarvex-swarm/CostHistory.h"
 #include "tools/zarvex-swarm/SwarmTrace.h"
 
@@ -62,6 +67,49 @@ TEST(CostHistory, KeepsEachStretchOfALongRunByItsLowestAndHighestCost)
     const std::vector<Point> guide = history.GuideCosts();
     EXPECT_NE(std::find(guide.begin(), guide.end(), Point{123457, 5000.0f}), guide.end());
     EXPECT_NE(std::find(guide.begin(), guide.end(), Point{7, 0.5f}), guide.end());
+}
+
+TEST(CostHistory, KeepsTheFiniteDiversitiesOnlyWhenAsked)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::nanf("");
+    const float diversities[] = {0.5f, nan, inf, kFloatMax, 0.0f};
+    CostHistory kept(5, true);
+    CostHistory costsOnly(5);
+    for (std::int32_t i = 1; i <= 5; ++i) {
+        const SwarmMeasures measures{diversities[i - 1], 1.0f};
+        kept.Add(Step(i, 2.0f, 2.0f), &measures);
+        costsOnly.Add(Step(i, 2.0f, 2.0f), &measures);
+    }
+    EXPECT_TRUE(kept.WithDiversity());
+    EXPECT_FALSE(costsOnly.WithDiversity());
+    // The largest float marks no cost, but it is a diversity all the same.
+    EXPECT_EQ(kept.Diversities(), (std::vector<Point>{{1, 0.5f}, {4, kFloatMax}, {5, 0.0f}}));
+    EXPECT_TRUE(costsOnly.Diversities().empty());
+    EXPECT_EQ(kept.BestCosts(), costsOnly.BestCosts());
+}
+
+TEST(CostHistory, TheTraceGivesItTheDiversityItPrints)
+{
+    CSwarm swarm(50, CSwarm::kDefaultDimensions, 5, 2.0f, 3, SwarmRules{0.7, 1.5, 1.5, 0.5});
+    swarm.Reset();
+    std::ostringstream out;
+    CostHistory history(6, true);
+    TraceSettings settings;
+    settings.iterations = 6;
+    settings.format = TraceFormat::Summary;
+    settings.withMeasures = true;
+    ASSERT_TRUE(WriteSwarmTrace(swarm, settings, out, &history));
+    std::istringstream lines(out.str());
+    std::vector<Point> printed;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::int32_t iteration;
+        std::string skipped, diversity;
+        fields >> iteration >> skipped >> skipped >> skipped >> skipped >> diversity;
+        printed.push_back({iteration, std::stof(diversity)});
+    }
+    EXPECT_EQ(history.Diversities(), printed);
 }
 
 }  // namespace

@@ -130,8 +130,9 @@ TEST(SwarmTrace, StepCostsFollowTheGuideTheFiniteCostsAndThePersonalBests)
         // Summed in floats the two 1s would vanish against 2^24, and the mean be 5592405.5.
         {"the mean is summed in double", {16777216.0f, 1.0f, 1.0f, inf}, {1.0f, 1.0f, 1.0f, 1.0f},
          2, 1.0f, 5592406.0f, 1.0f},
-        {"nothing finite: no mean, and no personal best measured yet", {inf, inf, inf, inf},
-         {kFloatMax, kFloatMax, kFloatMax, kFloatMax}, 3, inf, std::nanf(""), kFloatMax},
+        {"nothing finite: the mean of costs all infinite is infinite, and no personal best is "
+         "measured yet",
+         {inf, inf, inf, inf}, {kFloatMax, kFloatMax, kFloatMax, kFloatMax}, 3, inf, inf, kFloatMax},
     };
     for (const Case& c : cases) {
         CSwarm swarm(4, 3, 1);
@@ -147,10 +148,7 @@ TEST(SwarmTrace, StepCostsFollowTheGuideTheFiniteCostsAndThePersonalBests)
         EXPECT_EQ(costs.iteration, 7) << c.what;
         EXPECT_EQ(costs.guide, c.guide) << c.what;
         EXPECT_EQ(Bits(costs.guideCost), Bits(c.guideCost)) << c.what;
-        if (std::isnan(c.meanCost))
-            EXPECT_TRUE(std::isnan(costs.meanCost)) << c.what << ": " << costs.meanCost;
-        else
-            EXPECT_EQ(Bits(costs.meanCost), Bits(c.meanCost)) << c.what << ": " << costs.meanCost;
+        EXPECT_EQ(Bits(costs.meanCost), Bits(c.meanCost)) << c.what << ": " << costs.meanCost;
         EXPECT_EQ(Bits(costs.bestCost), Bits(c.bestCost)) << c.what;
     }
 }

@@ -2,10 +2,13 @@
 """End-to-end runs of the zarvex-swarm binary: exit statuses, the error line, help, and the
 two spellings of an option. Usage: check_cli.py TOOL"""
 
+import json
+import math
 import os
 import resource
 import subprocess
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support'))
 from environment import without_display  # noqa: E402
@@ -94,22 +97,56 @@ def main(argv):
         result = run(tool, args + ['--iterations', '1', '--particles', '3'])
         check(result.returncode == 0 and result.stderr == '', '%s: refused' % args)
 
-    # A swarm that diverges runs to its end: its particles cost inf, never nan, and its best
-    # cost stays the finite one it found before.
+    # A swarm that diverges runs to its end: its particles cost inf, never nan, the mean of
+    # costs all inf is inf, and its best cost stays the finite one it found before.
     result = run(tool, ['--format', 'summary', '--measures', '--iterations', '100000',
                         '--inertia', '1', '--cognitive', '4', '--social', '4'])
     steps = result.stdout.split('\n')[:-1]
     check(result.returncode == 0 and len(steps) == 100000, 'the diverging swarm stopped early')
     last = steps[-1].split(' ') if steps else []
-    check(len(last) == 7 and last[2] == 'inf' and last[4] not in ('inf', 'nan'),
+    check(len(last) == 7 and last[2:4] == ['inf', 'inf'] and last[4] not in ('inf', 'nan'),
           'the diverging swarm ends with %r' % steps[-1:])
-    check(all(line.split(' ')[2] != 'nan' and line.split(' ')[4] != 'nan' for line in steps),
+    check(all('nan' not in line.split(' ')[2:5] for line in steps),
           'a cost of the diverging swarm is nan')
-    result = run(tool, ['--iterations', '300', '--particles', '20', '--inertia', '1',
-                        '--cognitive', '4', '--social', '4'])
-    rows = [row.split(',') for row in result.stdout.split('\n')[1:-1]]
-    check(any(row[5] == 'inf' for row in rows) and not any('nan' in row[5:7] for row in rows),
-          'the diverging swarm\'s particles do not cost inf, or one costs nan')
+    # Every way of printing it, shorter: by 2,000 Steps no particle's cost is finite. Costs
+    # are the columns or keys named; a NaN is never printed with its sign.
+    diverging = ['--iterations', '2000', '--inertia', '1', '--cognitive', '4', '--social', '4']
+    cost_columns = {'csv': [5, 6], 'summary': [2, 3, 4]}
+    cost_keys = ['guideCost', 'meanCost', 'bestCost']
+    with tempfile.TemporaryDirectory() as folder:
+        for extra in [['--format', 'csv'], ['--format', 'summary'],
+                      ['--format', 'summary', '--measures'], ['--format', 'jsonl'],
+                      ['--format', 'jsonl', '--measures', '--with-particles'],
+                      ['--format', 'summary', '--measures', '--plot',
+                       os.path.join(folder, 'diverging.png')]]:
+            result = run(tool, diverging + extra)
+            lines = result.stdout.split('\n')[:-1]
+            fmt = extra[1]
+            steps = lines[1:] if fmt != 'summary' else lines
+            if not check(result.returncode == 0 and result.stderr == '' and
+                         len(steps) == (2000 * 200 if fmt == 'csv' else 2000),
+                         '%s: status %d, %d lines, %r' % (extra, result.returncode, len(steps),
+                                                          result.stderr)):
+                continue
+            check('-nan' not in result.stdout, '%s: prints -nan' % extra)
+            if fmt == 'jsonl':
+                parsed = [json.loads(line) for line in steps]
+                costs = [[s[k] for k in cost_keys] +
+                         [p[k] for p in s.get('particles', []) for k in ('fitness', 'bestFitness')]
+                         for s in parsed]
+                # JSON has no NaN; the parser takes the bare word, so look for it too.
+                check(not any(isinstance(c, float) and math.isnan(c) for cs in costs for c in cs),
+                      '%s: a cost is NaN' % extra)
+                check(parsed[-1]['meanCost'] is None and parsed[-1]['bestCost'] is not None,
+                      '%s: ends with %r' % (extra, steps[-1][:200]))
+            else:
+                fields = [line.split(',' if fmt == 'csv' else ' ') for line in steps]
+                check(not any(f[c] == 'nan' for f in fields for c in cost_columns[fmt]),
+                      '%s: a cost is nan' % extra)
+                check(fields[-1][cost_columns[fmt][0]] == 'inf',
+                      '%s: the last cost is %r, not inf' % (extra, fields[-1]))
+            if '--plot' in extra:
+                check(os.path.getsize(extra[-1]) > 0, '%s: no chart' % extra)
 
     result = run(tool, ['--help'])
     check(result.returncode == 0 and result.stderr == '', '--help: status %d' % result.returncode)

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """End-to-end runs of zarvex-swarm --plot: the chart is a valid PNG or SVG of the asked size
-whose best-cost line falls from left to right for the default run, the trace on standard
+whose best-cost line falls from left to right for the default run, with --measures the
+diversity lies beneath the costs on the same iterations, the trace on standard
 output is the same with or without it, bad paths are refused before any output, and a chart
 that cannot be written leaves no file behind and an existing one as it was.
 
@@ -21,8 +22,9 @@ import zlib
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support'))
 from problems import Problems  # noqa: E402
 
-BEST_COLOUR = '#1f5fbf'   # the best cost's line
-GUIDE_COLOUR = '#e06c00'  # the guide's cost's line
+BEST_COLOUR = '#1f5fbf'       # the best cost's line
+GUIDE_COLOUR = '#e06c00'      # the guide's cost's line
+DIVERSITY_COLOUR = '#009e73'  # the diversity's line, with --measures
 
 
 def run(tool, args, **kwargs):
@@ -127,6 +129,35 @@ def main(argv):
             # Down the picture is down the scale: the best cost never rises, and falls a lot.
             check(all(a <= b for a, b in zip(ys, ys[1:])) and ys[-1] - ys[0] > size[1] / 4,
                   '%s: the best cost does not fall from left to right: %s' % (name, ys))
+
+        # With --measures the diversity is drawn beneath the costs, each Step in the column of
+        # its costs; without, there is no such line.
+        for args, size in [(['--format', 'summary'], (800, 500)),
+                           (['--format', 'jsonl', '--size', '1000x700'], (1000, 700))]:
+            lines = {}
+            for measures in [[], ['--measures']]:
+                name = at('measures.svg' if measures else 'costs.svg')
+                result = run(tool, args + measures + ['--plot', name])
+                if check(result.returncode == 0 and result.stderr == '',
+                         '%s: status %d, %r' % (args + measures, result.returncode, result.stderr)):
+                    lines[bool(measures)] = svg_lines(name)[2]
+            if len(lines) != 2:
+                continue
+            check(DIVERSITY_COLOUR not in lines[False], '%s: a diversity line without --measures' % args)
+            diversity = lines[True].get(DIVERSITY_COLOUR, [])
+            best = lines[True].get(BEST_COLOUR, [])
+            if not check(len(diversity) == 10 and len(best) == 10,
+                         '%s --measures: %d points of diversity, %d of the best cost'
+                         % (args, len(diversity), len(best))):
+                continue
+            # Within half a pixel: the two plot areas are laid out each by its own chart.
+            check(all(abs(d[0] - b[0]) < 0.5 for d, b in zip(diversity, best)),
+                  '%s --measures: the diversity is not on the costs\' iterations: %s %s'
+                  % (args, diversity, best))
+            costs = best + lines[True].get(GUIDE_COLOUR, [])
+            check(min(d[1] for d in diversity) > max(c[1] for c in costs) and
+                  max(d[1] for d in diversity) < size[1],
+                  '%s --measures: the diversity is not beneath the costs' % args)
 
         # Paths that cannot be written are refused before the run, with nothing written.
         os.mkdir(at('folder.png'))

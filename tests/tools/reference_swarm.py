@@ -189,22 +189,22 @@ def fmt(value):
 
 
 def step_costs(swarm, guide):
-    """The guide's cost, the mean of the finite costs (NaN when there is none) and the lowest
+    """The guide's cost, the mean of the finite costs (inf when there is none) and the lowest
     personal best, as the summary shows them after a step."""
     fitness = [p.fitness for p in swarm.particles]
     return (fitness[guide], mean_cost(fitness), min(p.best_fitness for p in swarm.particles))
 
 
 def mean_cost(costs):
-    """The mean of the finite costs, summed in double in their order, as a 32-bit float; NaN
-    when none is finite. (Python's sum() compensates for rounding from 3.12 on, so the sum is
+    """The mean of the finite costs, summed in double in their order, as a 32-bit float; inf
+    when none is finite, as every cost then is. (Python's sum() compensates for rounding from 3.12 on, so the sum is
     taken by hand.)"""
     total, count = 0.0, 0
     for cost in costs:
         if math.isfinite(cost):
             total += cost
             count += 1
-    return f32(total / count) if count else math.nan
+    return f32(total / count) if count else math.inf
 
 
 def trace_lines(iterations=10, output_format='csv', particles=200, targets=30, space=2.0,

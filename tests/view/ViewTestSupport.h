@@ -27,6 +27,7 @@ public:
     using CPSOView::m_interp;
     using CPSOView::m_rotate;
     using CPSOView::m_swarm;
+    using CPSOView::m_trail;
 
     // Off: frames are counted and recorded but nothing is drawn, for tests of the clock
     // that need hundreds of ticks and no pixels.

@@ -10,7 +10,8 @@ std::string CostChartOptionsHelp()
            "                       .svg): the guide's cost and the best cost per\n"
            "                       iteration, on a log scale when they span more than two\n"
            "                       decades; infinite costs, and a best cost not measured\n"
-           "                       yet, are left out\n"
+           "                       yet, are left out; with --measures, the swarm's diversity\n"
+           "                       in a panel beneath, on the same iterations\n"
            "  --size WxH           the chart's size in pixels (default 800x500, at most 8192\n"
            "                       a side)\n";
 }

@@ -3,10 +3,18 @@
 #include <cmath>
 
 #include "swarm/Particle.h"
+#include "swarm/SwarmMeasures.h"
 #include "tools/zarvex-swarm/SwarmTrace.h"
 
-CostHistory::CostHistory(std::int32_t iterations)
+namespace {
+
+bool IsCost(float cost) { return std::isfinite(cost) && cost != kFloatMax; }
+
+}  // namespace
+
+CostHistory::CostHistory(std::int32_t iterations, bool withDiversity)
     : m_iterations(iterations),
+      m_withDiversity(withDiversity),
       m_runLength(static_cast<std::int32_t>(
           (static_cast<std::int64_t>(iterations) + kMostRuns - 1) / kMostRuns))
 {
@@ -14,23 +22,27 @@ CostHistory::CostHistory(std::int32_t iterations)
         m_runLength = 1;
 }
 
-void CostHistory::Add(const StepCosts& step)
+void CostHistory::Add(const StepCosts& step, const SwarmMeasures* measures)
 {
     const std::int64_t run = (static_cast<std::int64_t>(step.iteration) - 1) / m_runLength;
     const bool newRun = run != m_run;
     m_run = run;
-    m_guide.Add(step.iteration, step.guideCost, newRun);
-    m_best.Add(step.iteration, step.bestCost, newRun);
+    m_guide.Add(step.iteration, step.guideCost, newRun, IsCost(step.guideCost));
+    m_best.Add(step.iteration, step.bestCost, newRun, IsCost(step.bestCost));
+    if (m_withDiversity) {
+        const float diversity = measures ? measures->diversity : std::nanf("");
+        m_diversity.Add(step.iteration, diversity, newRun, std::isfinite(diversity));
+    }
 }
 
-void CostHistory::Series::Add(std::int32_t iteration, float cost, bool newRun)
+void CostHistory::Series::Add(std::int32_t iteration, float cost, bool newRun, bool shown)
 {
     if (newRun) {
         AppendRun(m_closed);
         m_lowest.reset();
         m_highest.reset();
     }
-    if (!std::isfinite(cost) || cost == kFloatMax)
+    if (!shown)
         return;
     if (!m_lowest || cost < m_lowest->cost)
         m_lowest = Point{iteration, cost};

@@ -5,10 +5,11 @@
 #include <vector>
 
 struct StepCosts;
+struct SwarmMeasures;
 
-// The costs a chart of a run draws: the guide's cost and the best cost per iteration, without
-// what is no cost (infinity, and the largest float, which marks a personal best not measured
-// yet). A long run is kept as at most kMostRuns runs of consecutive Steps, each by its lowest
+// What a chart of a run draws: the guide's cost and the best cost per iteration, without what
+// is no cost (infinity, and the largest float, which marks a personal best not measured yet),
+// and, when asked, the swarm's diversity per iteration, without what is not finite. A long run is kept as at most kMostRuns runs of consecutive Steps, each by its lowest
 // and its highest cost in the order they came: no chart is wider than that in pixels, so the
 // picture loses nothing, and a run of any length fits in little memory.
 class CostHistory {
@@ -21,19 +22,24 @@ public:
         bool operator==(const Point&) const = default;
     };
 
-    // `iterations` is the length of the run, Steps 1 to `iterations`.
-    explicit CostHistory(std::int32_t iterations);
+    // `iterations` is the length of the run, Steps 1 to `iterations`; `withDiversity` keeps
+    // the diversity of each Step too, which Add is then given.
+    explicit CostHistory(std::int32_t iterations, bool withDiversity = false);
 
-    void Add(const StepCosts& step);
+    void Add(const StepCosts& step, const SwarmMeasures* measures = nullptr);
 
     std::int32_t Iterations() const { return m_iterations; }
+    bool WithDiversity() const { return m_withDiversity; }
     std::vector<Point> GuideCosts() const { return m_guide.Points(); }
     std::vector<Point> BestCosts() const { return m_best.Points(); }
+    // Point::cost holds the diversity here.
+    std::vector<Point> Diversities() const { return m_diversity.Points(); }
 
 private:
     class Series {
     public:
-        void Add(std::int32_t iteration, float cost, bool newRun);
+        // A value that `shown` rejects closes a run all the same, and is not kept.
+        void Add(std::int32_t iteration, float cost, bool newRun, bool shown);
         std::vector<Point> Points() const;
 
     private:
@@ -43,7 +49,8 @@ private:
     };
 
     std::int32_t m_iterations;
+    bool m_withDiversity;
     std::int32_t m_runLength;
     std::int64_t m_run = -1;
-    Series m_guide, m_best;
+    Series m_guide, m_best, m_diversity;
 };

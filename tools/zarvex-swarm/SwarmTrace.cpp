@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 
 #include "swarm/Swarm.h"
 #include "tools/zarvex-swarm/CostHistory.h"
@@ -20,8 +21,7 @@ std::string FormatTraceFloat(float value)
 
 namespace {
 
-void AppendSummaryLine(const CSwarm& swarm, const StepCosts& costs, bool withMeasures,
-                       std::string& lines)
+void AppendSummaryLine(const StepCosts& costs, const SwarmMeasures* measures, std::string& lines)
 {
     lines += std::to_string(costs.iteration);
     lines += ' ';
@@ -30,9 +30,8 @@ void AppendSummaryLine(const CSwarm& swarm, const StepCosts& costs, bool withMea
         lines += ' ';
         lines += FormatTraceFloat(cost);
     }
-    if (withMeasures) {
-        const SwarmMeasures measures = swarm.Measures();
-        for (const float measure : {measures.diversity, measures.speed}) {
+    if (measures) {
+        for (const float measure : {measures->diversity, measures->speed}) {
             lines += ' ';
             lines += FormatTraceFloat(measure);
         }
@@ -80,15 +79,18 @@ bool WriteSwarmTrace(CSwarm& swarm, const TraceSettings& settings, std::ostream&
     for (std::int32_t n = 0; n < settings.iterations && out; ++n) {
         swarm.Step();
         const StepCosts costs = MeasureStepCosts(swarm);
+        // Measured once for the trace and the chart alike.
+        std::optional<SwarmMeasures> measures;
+        if (settings.withMeasures)
+            measures = swarm.Measures();
+        const SwarmMeasures* measured = measures ? &*measures : nullptr;
         if (history)
-            history->Add(costs);
+            history->Add(costs, measured);
         lines.clear();
         switch (settings.format) {
         case TraceFormat::Csv: AppendCsvRows(swarm, costs.guide, lines); break;
-        case TraceFormat::Summary:
-            AppendSummaryLine(swarm, costs, settings.withMeasures, lines);
-            break;
-        case TraceFormat::Jsonl: json.Append(swarm, costs, lines); break;
+        case TraceFormat::Summary: AppendSummaryLine(costs, measured, lines); break;
+        case TraceFormat::Jsonl: json.Append(swarm, costs, measured, lines); break;
         }
         out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
     }

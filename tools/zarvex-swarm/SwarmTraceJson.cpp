@@ -132,7 +132,8 @@ JsonStepWriter::JsonStepWriter(bool withParticles, bool withMeasures)
 
 JsonStepWriter::~JsonStepWriter() = default;
 
-void JsonStepWriter::Append(const CSwarm& swarm, const StepCosts& costs, std::string& lines)
+void JsonStepWriter::Append(const CSwarm& swarm, const StepCosts& costs,
+                            const SwarmMeasures* measures, std::string& lines)
 {
     Line& line = *m_line;
     if (line.json.is_null() || (line.withParticles && line.particles != swarm.m_particles.size()))
@@ -145,9 +146,9 @@ void JsonStepWriter::Append(const CSwarm& swarm, const StepCosts& costs, std::st
     **number++ = JsonNumber(costs.meanCost);
     **number++ = JsonNumber(costs.bestCost);
     if (line.withMeasures) {
-        const SwarmMeasures measures = swarm.Measures();
-        **number++ = JsonNumber(measures.diversity);
-        **number++ = JsonNumber(measures.speed);
+        const SwarmMeasures measured = measures ? *measures : swarm.Measures();
+        **number++ = JsonNumber(measured.diversity);
+        **number++ = JsonNumber(measured.speed);
     }
     if (line.withParticles) {
         for (const Particle& p : swarm.m_particles) {

@@ -6,6 +6,7 @@
 
 class CSwarm;
 struct StepCosts;
+struct SwarmMeasures;
 
 // The trace as JSON Lines, written through nlohmann-json.
 
@@ -30,9 +31,11 @@ public:
     JsonStepWriter(const JsonStepWriter&) = delete;
     JsonStepWriter& operator=(const JsonStepWriter&) = delete;
 
-    // One line for the Step the swarm has just taken, with its measures and every particle
-    // when asked.
-    void Append(const CSwarm& swarm, const StepCosts& costs, std::string& lines);
+    // One line for the Step the swarm has just taken, with every particle when asked, and with
+    // its measures when the writer was made withMeasures: `measures` where the caller has
+    // them already, or measured here.
+    void Append(const CSwarm& swarm, const StepCosts& costs, const SwarmMeasures* measures,
+                std::string& lines);
 
 private:
     struct Line;

@@ -30,7 +30,8 @@ int WriteCostChart(char* program, const CostHistory& history,
         // Fontconfig's notes on a missing configuration, say, are not the tool's either.
         const LibraryChatterMuted muted;
         QApplication application(qtArgc, qtArgv);
-        error = SaveCostChart(history, CostChartTitle(options, options.iterations),
+        error = SaveCostChart(history,
+                              CostChartTitle(options, options.iterations, history.WithDiversity()),
                               options.plotSize, options.plot);
     }
     if (error.empty())

@@ -58,7 +58,7 @@ int main(int argc, char** argv)
         return NotEnoughMemory(options, "a swarm");
     }
 
-    CostHistory history(options.iterations);
+    CostHistory history(options.iterations, options.withMeasures);
     try {
         if (!WriteSwarmTrace(*swarm, options, std::cout, options.plot.empty() ? nullptr : &history))
             return WriteFailed();
