@@ -6,6 +6,7 @@
 #include <string>
 
 #include "swarm/InputValues.h"
+#include "swarm/SwarmRules.h"
 
 // Each adds its part of the `_zarvex` extension to the module.
 void BindSwarm(pybind11::module_& module);
@@ -20,3 +21,8 @@ void RaiseIfProblem(const std::optional<std::string>& problem, PyObject* type = 
 // A Python int as the checks take a whole number. Python's ints have no size limit: one
 // beyond 64 bits is told by its side, and shown in its own digits, as the user wrote it.
 WholeInput WholeOf(const pybind11::int_& value);
+
+// The swarm's rules as Python gives them, max_speed None for no limit, checked under their
+// keywords' names (the check's own); raises the first problem.
+SwarmRules CheckedRules(double inertia, double cognitive, double social,
+                        const std::optional<double>& maxSpeed);

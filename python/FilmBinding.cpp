@@ -5,6 +5,7 @@
 // the process as the signal would have.
 
 #include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
 
 #include <atomic>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "python/GlAccess.h"
 #include "render/Interrupt.h"
 #include "render/RenderJobs.h"
+#include "swarm/SwarmTrail.h"
 
 namespace py = pybind11;
 
@@ -64,7 +66,8 @@ private:
 
 void Film(const std::string& path, const py::int_& iterations, double fps, const py::int_& width,
           const py::int_& height, bool turning, const py::int_& seed, const py::int_& particles,
-          const py::int_& targets, double space, const py::object& progress)
+          const py::int_& targets, double space, double inertia, double cognitive, double social,
+          const std::optional<double>& maxSpeed, const py::int_& trails, const py::object& progress)
 {
     RenderRequest request;
     request.output = path;
@@ -83,7 +86,11 @@ void Film(const std::string& path, const py::int_& iterations, double fps, const
     const SwarmShapeInput shape{WholeOf(particles), WholeOf(targets), RealInput(space), WholeOf(seed)};
     RaiseIfProblem(SwarmShapeProblem(shape));
     request.shape = ShapeOf(shape);
+    request.rules = CheckedRules(inertia, cognitive, social, maxSpeed);
     request.rotate = turning;
+    const WholeInput moves = WholeOf(trails);
+    RaiseIfProblem(TrailMovesProblem(moves, "trails"));
+    request.trails = static_cast<int>(moves.value);
     RaiseIfProblem(RenderRequestProblem(request, RenderNames{}, MemoryBudget()));
     if (request.frameCount() > kMostFilmFrames)
         Raise(PyExc_ValueError,
@@ -135,5 +142,6 @@ void BindFilm(py::module_& module)
     module.attr("WINDOW_FPS") = kWindowFps;
     module.def("_film", &Film, py::arg("path"), py::arg("iterations"), py::arg("fps"),
                py::arg("width"), py::arg("height"), py::arg("turning"), py::arg("seed"),
-               py::arg("particles"), py::arg("targets"), py::arg("space"), py::arg("progress"));
+               py::arg("particles"), py::arg("targets"), py::arg("space"), py::arg("inertia"),
+               py::arg("cognitive"), py::arg("social"), py::arg("max_speed"), py::arg("trails"), py::arg("progress"));
 }

@@ -24,3 +24,13 @@ WholeInput WholeOf(const py::int_& value)
         return WholeInput(whole);
     return WholeInput(0, overflow, py::str(py::handle(value)).cast<std::string>());
 }
+
+SwarmRules CheckedRules(double inertia, double cognitive, double social,
+                        const std::optional<double>& maxSpeed)
+{
+    SwarmRulesInput input{RealInput(inertia), RealInput(cognitive), RealInput(social), std::nullopt};
+    if (maxSpeed)
+        input.maxSpeed = RealInput(*maxSpeed);
+    RaiseIfProblem(SwarmRulesProblem(input));
+    return RulesOf(input);
+}

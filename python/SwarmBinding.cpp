@@ -3,6 +3,7 @@
 
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
 
 #include <limits>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "base/ProcessSetup.h"
 #include "python/Bindings.h"
 #include "python/GlAccess.h"
+#include "python/TrailReplay.h"
 #include "render/FrameSource.h"
 #include "render/PngFile.h"
 #include "render/RenderRequest.h"
@@ -23,6 +25,7 @@
 #include "swarm/Swarm.h"
 #include "swarm/SwarmMemory.h"
 #include "swarm/SwarmShape.h"
+#include "swarm/SwarmTrail.h"
 
 namespace py = pybind11;
 
@@ -32,8 +35,9 @@ namespace {
 // when it asks (see Snapshot), so that steps and runs pay nothing for arrays nobody reads.
 class SwarmObject {
 public:
-    explicit SwarmObject(const SwarmShape& shape)
-        : swarm(shape.particles, CSwarm::kDefaultDimensions, shape.targets, shape.space, shape.seed),
+    SwarmObject(const SwarmShape& shape, const SwarmRules& rules)
+        : swarm(shape.particles, CSwarm::kDefaultDimensions, shape.targets, shape.space, shape.seed,
+                rules),
           m_shape(shape)
     {
         swarm.Reset();
@@ -64,23 +68,51 @@ public:
         return read(still);
     }
 
-    // A source of frames of that size, kept for the next frame; a first frame (tick 0 of
-    // iteration 0) needs a source that has drawn nothing yet. Called in a GL turn.
-    FrameSource& Frames(int width, int height, bool turning, bool first)
+    // A source of frames of that size, with trails that many moves long, kept for the next
+    // frame; a first frame (tick 0 of iteration 0) needs a source that has drawn nothing yet.
+    // Called in a GL turn.
+    FrameSource& Frames(int width, int height, bool turning, int trails, bool first)
     {
         if (!m_frames || m_frameWidth != width || m_frameHeight != height || m_turning != turning ||
-            (first && m_frames->drawnAny())) {
+            m_trails != trails || (first && m_frames->drawnAny())) {
             m_frames.reset();
-            m_frames = std::make_shared<FrameSource>(width, height, m_shape, turning);
+            // The view's swarm moves by this one's rules, though a frame only shows a state.
+            m_frames = std::make_shared<FrameSource>(width, height, m_shape, turning, swarm.Rules(),
+                                                     trails);
             m_frameWidth = width;
             m_frameHeight = height;
             m_turning = turning;
+            m_trails = trails;
         }
         return *m_frames;
     }
 
+    // The ends of the swarm's last `moves` moves (at least 1), replayed (see TrailReplay) with
+    // the GIL let go; Ctrl+C stops a long replay. Called by the thread that claimed the swarm,
+    // so nothing moves it meanwhile.
+    const SwarmTrail& Trail(int moves)
+    {
+        RaiseIfProblem(RunMemoryProblem(m_shape, SwarmTrail::Bytes(swarm.m_particleCount, swarm.m_dimensions, moves),
+                                        "a replay of the swarm for its trails", MemoryBudget()),
+                       PyExc_MemoryError);
+        const SwarmTrail* trail = nullptr;
+        {
+            const py::gil_scoped_release released;
+            trail = m_replay.TrailOf(swarm, stepsBeforeResets, moves, [] {
+                const py::gil_scoped_acquire held;
+                return PyErr_CheckSignals() != 0;
+            });
+        }
+        if (!trail)
+            throw py::error_already_set();
+        return *trail;
+    }
+
     CSwarm swarm;  // moved only through Move
-    int resets = 0;  // since construction
+    // The iteration the swarm had reached as each reset since construction came: their count
+    // for `resets`, the whole for a replay of the swarm's way (see TrailReplay). Written with
+    // the swarm claimed.
+    std::vector<std::int32_t> stepsBeforeResets;
     // The thread that runs, steps, resets or draws the swarm now; read and written with the
     // GIL held.
     std::optional<std::thread::id> user;
@@ -89,8 +121,9 @@ private:
     SwarmShape m_shape;
     std::mutex m_moving;  // held while the swarm moves
     std::shared_ptr<FrameSource> m_frames;
-    int m_frameWidth = 0, m_frameHeight = 0;
+    int m_frameWidth = 0, m_frameHeight = 0, m_trails = 0;
     bool m_turning = false;
+    TrailReplay m_replay;
 };
 
 // The swarm behind `self`. An object made by __new__ alone has none: pybind11 would hand
@@ -145,9 +178,7 @@ SwarmShape CheckedShape(const py::int_& particles, const py::int_& targets, doub
 {
     const SwarmShapeInput input{WholeOf(particles), WholeOf(targets), RealInput(space), WholeOf(seed)};
     RaiseIfProblem(SwarmShapeProblem(input));
-    const SwarmShape shape = ShapeOf(input);
-    RaiseIfProblem(SwarmMemoryProblem(shape, MemoryBudget()), PyExc_MemoryError);
-    return shape;
+    return ShapeOf(input);
 }
 
 // A read-only array of the swarm's state as it is now: a row per particle or per target, of
@@ -207,10 +238,11 @@ auto Numbers(float Particle::*kind)
     };
 }
 
-py::tuple Summary(const StepCosts& costs)
+// A step's summary: its costs, then the swarm's measures after its move.
+py::tuple Summary(const StepCosts& costs, const SwarmMeasures& measures)
 {
     return py::make_tuple(costs.iteration, costs.guide, costs.guideCost, costs.meanCost,
-                          costs.bestCost);
+                          costs.bestCost, measures.diversity, measures.speed);
 }
 
 // An array that owns the vector it shows, without a copy.
@@ -238,13 +270,21 @@ py::array_t<std::uint8_t> ImageOf(const platform::headless::Frame& frame)
 
 // Drawn on the GL thread while this one waits, the GIL let go.
 platform::headless::Frame DrawFrame(const py::handle& object, const py::int_& width,
-                                    const py::int_& height, const py::int_& tick, bool turning)
+                                    const py::int_& height, const py::int_& tick, bool turning,
+                                    const py::int_& trails)
 {
     SwarmObject& self = Of(object);
     const Claim claim(self, false);
     const WholeInput at = WholeOf(tick);
     RaiseIfProblem(TickProblem(at, "tick"));
+    const WholeInput moves = WholeOf(trails);
+    RaiseIfProblem(TrailMovesProblem(moves, "trails"));
     const PixelSizeInput size{WholeOf(width), WholeOf(height)};
+    // A swarm that has not moved since its reset has no trail yet: nothing to replay.
+    const SwarmTrail none;
+    const SwarmTrail& trail = moves.value > 0 && self.swarm.m_iteration > 0
+                                  ? self.Trail(static_cast<int>(moves.value))
+                                  : none;
     platform::headless::Frame frame;
     std::optional<std::string> tooLarge;
     std::string problem;
@@ -254,8 +294,9 @@ platform::headless::Frame DrawFrame(const py::handle& object, const py::int_& wi
             return;
         const PixelSize pixels = SizeOf(size);
         FrameSource& source = self.Frames(pixels.width, pixels.height, turning,
+                                          static_cast<int>(moves.value),
                                           self.swarm.m_iteration == 0 && at.value == 0);
-        if (source.drawSwarm(self.swarm.State(), at.value))
+        if (source.drawSwarm(self.swarm.State(), at.value, trail))
             frame = source.frame();
         else
             problem = source.problem();
@@ -294,7 +335,7 @@ public:
         try {
             for (auto* column : {&iteration, &guide})
                 column->reserve(steps);
-            for (auto* column : {&guideCost, &meanCost, &bestCost})
+            for (auto* column : {&guideCost, &meanCost, &bestCost, &diversity, &speed})
                 column->reserve(steps);
             if (m_withPositions) {
                 positions.reserve((steps + 1) * m_particles * 3);
@@ -306,13 +347,15 @@ public:
         return true;
     }
 
-    void add(const CSwarm& swarm, const StepCosts& measured)
+    void add(const CSwarm& swarm, const StepCosts& measured, const SwarmMeasures& measures)
     {
         iteration.push_back(measured.iteration);
         guide.push_back(static_cast<std::int64_t>(measured.guide));
         guideCost.push_back(measured.guideCost);
         meanCost.push_back(measured.meanCost);
         bestCost.push_back(measured.bestCost);
+        diversity.push_back(measures.diversity);
+        speed.push_back(measures.speed);
         if (m_withPositions) {
             for (const Particle& p : swarm.m_particles) {
                 positions.insert(positions.end(), p.position.begin(), p.position.end());
@@ -331,6 +374,8 @@ public:
         history["guide_cost"] = Owning(std::move(guideCost), {steps});
         history["mean_cost"] = Owning(std::move(meanCost), {steps});
         history["best_cost"] = Owning(std::move(bestCost), {steps});
+        history["diversity"] = Owning(std::move(diversity), {steps});
+        history["speed"] = Owning(std::move(speed), {steps});
         if (m_withPositions) {
             history["positions"] = Owning(std::move(positions), {steps + 1, n, py::ssize_t{3}});
             history["costs"] = Owning(std::move(costs), {steps, n});
@@ -339,7 +384,7 @@ public:
     }
 
     std::vector<std::int64_t> iteration, guide;
-    std::vector<float> guideCost, meanCost, bestCost, positions, costs;
+    std::vector<float> guideCost, meanCost, bestCost, diversity, speed, positions, costs;
 
 private:
     std::size_t m_particles;
@@ -366,6 +411,7 @@ py::dict Run(const py::object& owner, const py::int_& iterations, bool withPosit
     std::int32_t done = 0;
     bool interrupted = false, full = false;
     StepCosts measured;
+    SwarmMeasures measures{};
     const auto step = [&] {
         if (!history.makeRoom()) {
             full = true;
@@ -373,7 +419,8 @@ py::dict Run(const py::object& owner, const py::int_& iterations, bool withPosit
         }
         self.Move([](CSwarm& swarm) { swarm.Step(); });
         measured = MeasureStepCosts(self.swarm);
-        history.add(self.swarm, measured);
+        measures = self.swarm.Measures();
+        history.add(self.swarm, measured, measures);
         ++done;
         return true;
     };
@@ -390,7 +437,7 @@ py::dict Run(const py::object& owner, const py::int_& iterations, bool withPosit
         }
     } else {
         while (done < steps && step()) {
-            const py::object answer = callback(owner, Summary(measured));
+            const py::object answer = callback(owner, Summary(measured, measures));
             // Any false answer stops the run (0, numpy's False_ from a comparison); None, what
             // a function without a return gives, goes on.
             if (!answer.is_none()) {
@@ -432,14 +479,26 @@ void BindSwarm(py::module_& module)
     module.attr("DEFAULT_TARGETS") = CSwarm::kDefaultTargetCount;
     module.attr("DEFAULT_SPACE") = CSwarm::kDefaultSpaceSize;
     module.attr("DEFAULT_SEED") = CSwarm::kDefaultSeed;
+    module.attr("DEFAULT_INERTIA") = SwarmRules::kDefaultInertia;
+    module.attr("DEFAULT_COGNITIVE") = SwarmRules::kDefaultCognitive;
+    module.attr("DEFAULT_SOCIAL") = SwarmRules::kDefaultSocial;
+    module.attr("DEFAULT_MAX_SPEED") = SwarmRules().maxSpeed;
     module.attr("DEFAULT_FRAME_SIZE") = py::make_tuple(kDefaultFrameSize.width, kDefaultFrameSize.height);
     py::class_<SwarmObject>(module, "_Swarm")
-        .def(py::init([](const py::int_& particles, const py::int_& targets, double space, const py::int_& seed) {
-                 return std::make_unique<SwarmObject>(CheckedShape(particles, targets, space, seed));
+        .def(py::init([](const py::int_& particles, const py::int_& targets, double space,
+                         const py::int_& seed, double inertia, double cognitive, double social,
+                         const std::optional<double>& maxSpeed) {
+                 const SwarmShape shape = CheckedShape(particles, targets, space, seed);
+                 const SwarmRules rules = CheckedRules(inertia, cognitive, social, maxSpeed);
+                 RaiseIfProblem(SwarmMemoryProblem(shape, MemoryBudget()), PyExc_MemoryError);
+                 return std::make_unique<SwarmObject>(shape, rules);
              }),
              py::arg("particles") = CSwarm::kDefaultParticleCount,
              py::arg("targets") = CSwarm::kDefaultTargetCount,
-             py::arg("space") = CSwarm::kDefaultSpaceSize, py::arg("seed") = CSwarm::kDefaultSeed)
+             py::arg("space") = CSwarm::kDefaultSpaceSize, py::arg("seed") = CSwarm::kDefaultSeed,
+             py::arg("inertia") = SwarmRules::kDefaultInertia,
+             py::arg("cognitive") = SwarmRules::kDefaultCognitive,
+             py::arg("social") = SwarmRules::kDefaultSocial, py::arg("max_speed") = py::none())
         .def_property_readonly("targets", &Centres,
                                "The targets' centres, targets x 3 float32, drawn by the last reset.")
         .def_property_readonly("weights", &Weights,
@@ -483,7 +542,7 @@ void BindSwarm(py::module_& module)
         .def_property_readonly("seed", Property([](const SwarmObject& s) { return s.swarm.Seed(); }),
                                "The seed the swarm's random sequence started from; 1 is the "
                                "program's own.")
-        .def_property_readonly("resets", Property([](const SwarmObject& s) { return s.resets; }),
+        .def_property_readonly("resets", Property([](const SwarmObject& s) { return s.stepsBeforeResets.size(); }),
                                "Resets since the swarm was made: each draws the next targets and "
                                "particles of the seed's sequence.")
         .def_property_readonly("particle_count", Property([](const SwarmObject& s) { return s.swarm.m_particleCount; }),
@@ -492,13 +551,24 @@ void BindSwarm(py::module_& module)
                                "The number of targets.")
         .def_property_readonly("space", Property([](const SwarmObject& s) { return s.swarm.m_spaceSize; }),
                                "The edge of the cube the swarm lives in, centred on the origin.")
+        .def_property_readonly("inertia", Property([](const SwarmObject& s) { return s.swarm.Rules().inertia; }),
+                               "The weight of a particle's own last move in its next (0 to 1; 0, "
+                               "the default, keeps no memory of it).")
+        .def_property_readonly("cognitive", Property([](const SwarmObject& s) { return s.swarm.Rules().cognitive; }),
+                               "The weight of the pull towards the particle's own best position "
+                               "(0 to 4; 2 by default).")
+        .def_property_readonly("social", Property([](const SwarmObject& s) { return s.swarm.Rules().social; }),
+                               "The weight of the pull towards the guide (0 to 4; 2 by default).")
+        .def_property_readonly("max_speed", Property([](const SwarmObject& s) { return s.swarm.Rules().maxSpeed; }),
+                               "The longest step a coordinate may take in one move, or None (the "
+                               "default) for no limit.")
         .def(
             "reset",
             [](const py::handle& object) {
                 SwarmObject& s = Of(object);
                 const Claim claim(s, true);
+                s.stepsBeforeResets.push_back(s.swarm.m_iteration);
                 s.Move([](CSwarm& swarm) { swarm.Reset(); });
-                ++s.resets;
             },
             "A new random start: new targets and particles, iteration 0. It continues the seed's "
             "sequence, so the targets are the seed's next ones, not those the swarm was made with; "
@@ -508,16 +578,18 @@ void BindSwarm(py::module_& module)
                  SwarmObject& s = Of(object);
                  const Claim claim(s, true);
                  s.Move([](CSwarm& swarm) { swarm.Step(); });
-                 return Summary(MeasureStepCosts(s.swarm));
+                 return Summary(MeasureStepCosts(s.swarm), s.swarm.Measures());
              })
         .def("_run", &Run, py::arg("iterations"), py::arg("positions"), py::arg("callback"))
         .def("_frame",
-             [](const py::handle& s, const py::int_& width, const py::int_& height, const py::int_& tick, bool turning) {
-                 return ImageOf(DrawFrame(s, width, height, tick, turning));
+             [](const py::handle& s, const py::int_& width, const py::int_& height, const py::int_& tick,
+                bool turning, const py::int_& trails) {
+                 return ImageOf(DrawFrame(s, width, height, tick, turning, trails));
              })
-        .def("_frame_png", [](const py::handle& s, const py::int_& width, const py::int_& height, const py::int_& tick, bool turning) {
+        .def("_frame_png", [](const py::handle& s, const py::int_& width, const py::int_& height,
+                              const py::int_& tick, bool turning, const py::int_& trails) {
             std::string png, error;
-            if (!EncodePng(DrawFrame(s, width, height, tick, turning), png, error))
+            if (!EncodePng(DrawFrame(s, width, height, tick, turning, trails), png, error))
                 throw std::runtime_error(error);
             return py::bytes(png);
         });

@@ -55,9 +55,9 @@ std::optional<std::string> RunMemoryProblem(const SwarmShape& shape, std::uint64
 
 std::uint64_t HistoryBytesPerStep(std::uint64_t particles, bool withPositions)
 {
-    // The step's iteration and guide as 64-bit numbers, its three costs as floats; with the
-    // positions, three floats and a cost a particle.
-    return 2 * 8 + 3 * 4 + (withPositions ? particles * (3 * 4 + 4) : 0);
+    // The step's iteration and guide as 64-bit numbers, its three costs and two measures as
+    // floats; with the positions, three floats and a cost a particle.
+    return 2 * 8 + 5 * 4 + (withPositions ? particles * (3 * 4 + 4) : 0);
 }
 
 std::optional<std::string> HistoryMemoryProblem(std::uint64_t steps, std::uint64_t particles,

@@ -27,13 +27,21 @@ from ._version import __version__
 
 __all__ = ['Swarm', 'Step', 'History', 'Film', 'film', 'sweep', 'Sweep']
 
-Step = _namedtuple('Step', 'iteration guide guide_cost mean_cost best_cost')
-Step.__doc__ = "One step's summary, the numbers zarvex-swarm --format summary prints."
+Step = _namedtuple('Step', 'iteration guide guide_cost mean_cost best_cost diversity speed')
+Step.__doc__ = ("One step's summary, the numbers zarvex-swarm --format summary --measures "
+                "prints.")
 Step.iteration.__doc__ = "The swarm's iteration after the step."
 Step.guide.__doc__ = 'The particle the step chose to follow.'
-Step.guide_cost.__doc__ = "The guide's cost, equal to best_cost: the guide holds the best cost."
-Step.mean_cost.__doc__ = "The mean of the step's finite costs; inf when none is finite, as every cost then is."
+Step.guide_cost.__doc__ = ("The guide's cost where the step scored it. Without inertia it equals "
+                           "best_cost, the guide standing on its best; with inertia the guide "
+                           "may have moved off it.")
+Step.mean_cost.__doc__ = ("The mean of the step's finite costs; inf when none is finite, as every "
+                          "cost then is.")
 Step.best_cost.__doc__ = 'The lowest cost any particle has had so far.'
+Step.diversity.__doc__ = ("The mean distance of a particle from the particles' centroid after "
+                          "the step's move (a float32's value).")
+Step.speed.__doc__ = ("The mean length of the particles' moves in the step (a float32's "
+                      "value).")
 
 
 def _whole(name, value):
@@ -52,6 +60,14 @@ def _real(name, value):
         return float('inf') if value > 0 else float('-inf')
 
 
+def _optional_real(name, value):
+    if value is None:
+        return None
+    if isinstance(value, bool) or not isinstance(value, _numbers.Real):
+        raise TypeError('%s must be a number or None, not %s' % (name, type(value).__name__))
+    return _real(name, value)
+
+
 def _flag(name, value):
     if not isinstance(value, bool):
         raise TypeError('%s must be True or False, not %s' % (name, type(value).__name__))
@@ -67,6 +83,14 @@ def _size(value):
 class Swarm(_zarvex._Swarm):
     """A particle swarm, reset on construction as the tools reset theirs.
 
+    Besides its shape and seed, four rules say how its particles move, as zarvex-swarm's
+    options of the same names do: each coordinate's step is cognitive * U * (best - x) +
+    social * U' * (guide - x) + inertia * (x - previous x), cut to +-max_speed when a limit
+    is given. inertia is from 0 to 1, cognitive and social from 0 to 4, max_speed above 0 (at
+    most 10^6) or None for no limit; the defaults (0, 2, 2, None) are the program's own swarm.
+    Some rules make the swarm diverge: a particle whose coordinates are no longer finite costs
+    inf and never becomes a best.
+
     The arrays (targets, weights, positions, previous_positions, best_positions,
     previous_costs, best_costs) are read-only copies of the swarm as it is when they are read:
     an array keeps what it showed through later steps and resets; read the property again for
@@ -76,16 +100,26 @@ class Swarm(_zarvex._Swarm):
     """
 
     def __init__(self, particles=_zarvex.DEFAULT_PARTICLES, targets=_zarvex.DEFAULT_TARGETS,
-                 space=_zarvex.DEFAULT_SPACE, seed=_zarvex.DEFAULT_SEED):
+                 space=_zarvex.DEFAULT_SPACE, seed=_zarvex.DEFAULT_SEED,
+                 inertia=_zarvex.DEFAULT_INERTIA, cognitive=_zarvex.DEFAULT_COGNITIVE,
+                 social=_zarvex.DEFAULT_SOCIAL, max_speed=_zarvex.DEFAULT_MAX_SPEED):
         super().__init__(_whole('particles', particles), _whole('targets', targets),
-                         _real('space', space), _whole('seed', seed))
+                         _real('space', space), _whole('seed', seed), _real('inertia', inertia),
+                         _real('cognitive', cognitive), _real('social', social),
+                         _optional_real('max_speed', max_speed))
 
     def __repr__(self):
         after = '' if self.resets == 0 else ' after %d reset%s' % (
             self.resets, '' if self.resets == 1 else 's')
-        return ('<zarvex.Swarm of %d particles and %d targets in a cube of edge %g, seed %d%s, '
+        # Each rule not at its default, as it would be given again.
+        rules = ''.join(', %s %r' % (name, value) for name, value, default in (
+            ('inertia', self.inertia, _zarvex.DEFAULT_INERTIA),
+            ('cognitive', self.cognitive, _zarvex.DEFAULT_COGNITIVE),
+            ('social', self.social, _zarvex.DEFAULT_SOCIAL),
+            ('max_speed', self.max_speed, _zarvex.DEFAULT_MAX_SPEED)) if value != default)
+        return ('<zarvex.Swarm of %d particles and %d targets in a cube of edge %g, seed %d%s%s, '
                 'iteration %d>' % (self.particle_count, self.target_count, self.space,
-                                   self.seed, after, self.iteration))
+                                   self.seed, after, rules, self.iteration))
 
     def step(self):
         """Scores every particle, chooses the guide, moves every particle; returns a Step."""
@@ -94,7 +128,8 @@ class Swarm(_zarvex._Swarm):
     def run(self, iterations, positions=False, callback=None):
         """Runs `iterations` steps and returns their History.
 
-        With positions=True the history also holds, for every step, where the particles
+        The history holds every step's costs and the swarm's diversity and speed after it.
+        With positions=True it also holds, for every step, where the particles
         stood when scored (previous_positions), their costs (previous_costs) and where the
         step moved them (positions). callback(swarm, step), when given, is called after each
         step; a false answer (False, 0, numpy.False_, ...) stops the run there, None goes on.
@@ -111,12 +146,18 @@ class Swarm(_zarvex._Swarm):
                 return callback(swarm, Step(*step))
         return History(self._run(iterations, positions, wrapped))
 
-    def frame(self, size=_zarvex.DEFAULT_FRAME_SIZE, tick=0, turning=False):
+    def frame(self, size=_zarvex.DEFAULT_FRAME_SIZE, tick=0, turning=False, trails=0):
         """The program's view of the swarm as it is now, `tick` (0 to 200) ticks into its
         iteration, as an H x W x 3 array of bytes: zarvex-render --at's still, pixel for pixel.
+
+        trails=N (0 to 100) draws each particle's path through the ends of its last N moves,
+        fading towards the background, as zarvex-render --trails N does. The swarm keeps no
+        past positions, so such a frame replays the swarm's steps since it was made, once:
+        the next frame with trails goes on from there. Ctrl+C stops a long replay.
         """
         width, height = _size(size)
-        return self._frame(width, height, _whole('tick', tick), _flag('turning', turning))
+        return self._frame(width, height, _whole('tick', tick), _flag('turning', turning),
+                           _whole('trails', trails))
 
     def _repr_png_(self):
-        return self._frame_png(*_zarvex.DEFAULT_FRAME_SIZE, 0, False)
+        return self._frame_png(*_zarvex.DEFAULT_FRAME_SIZE, 0, False, 0)

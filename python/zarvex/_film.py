@@ -66,16 +66,20 @@ def _progress_bar(total):
 def film(path, iterations=_zarvex.DEFAULT_FILM_ITERATIONS, fps=_zarvex.WINDOW_FPS,
          size=_zarvex.DEFAULT_FRAME_SIZE, turning=False, seed=_zarvex.DEFAULT_SEED,
          particles=_zarvex.DEFAULT_PARTICLES, targets=_zarvex.DEFAULT_TARGETS,
-         space=_zarvex.DEFAULT_SPACE, progress=True, embed=None):
+         space=_zarvex.DEFAULT_SPACE, progress=True, embed=None,
+         inertia=_zarvex.DEFAULT_INERTIA, cognitive=_zarvex.DEFAULT_COGNITIVE,
+         social=_zarvex.DEFAULT_SOCIAL, max_speed=_zarvex.DEFAULT_MAX_SPEED, trails=0):
     """Makes an MP4, WebM or GIF film of `iterations` iterations of a swarm, 201 frames an
     iteration, and returns a Film. Nothing is left at `path` unless the film is whole, even
     when the film is interrupted (Ctrl+C) or the process is killed (SIGTERM, SIGHUP), which
     then ends as the signal would have.
 
-    progress=False draws no progress bar (one is drawn when tqdm is installed); `embed`
+    The swarm moves by the rules inertia, cognitive, social and max_speed, as zarvex.Swarm's
+    do; trails=N (0 to 100) draws each particle's path through the ends of its last N moves,
+    as zarvex-render --trails N does. progress=False draws no progress bar (one is drawn when tqdm is installed); `embed`
     chooses how a notebook shows the film (see Film).
     """
-    from . import _flag, _real, _size, _whole
+    from . import _flag, _optional_real, _real, _size, _whole
     if not isinstance(path, (str, os.PathLike)):
         raise TypeError('path must be a file name, not %s' % type(path).__name__)
     path = os.fspath(path)
@@ -94,6 +98,11 @@ def film(path, iterations=_zarvex.DEFAULT_FILM_ITERATIONS, fps=_zarvex.WINDOW_FP
     targets = _whole('targets', targets)
     space = _real('space', space)
     turning = _flag('turning', turning)
+    inertia = _real('inertia', inertia)
+    cognitive = _real('cognitive', cognitive)
+    social = _real('social', social)
+    max_speed = _optional_real('max_speed', max_speed)
+    trails = _whole('trails', trails)
 
     bar = None
     done = [0]
@@ -108,7 +117,7 @@ def film(path, iterations=_zarvex.DEFAULT_FILM_ITERATIONS, fps=_zarvex.WINDOW_FP
 
     try:
         _zarvex._film(path, iterations, fps, width, height, turning, seed, particles, targets,
-                      space, advance)
+                      space, inertia, cognitive, social, max_speed, trails, advance)
     finally:
         if bar is not None:
             bar.close()

@@ -1,5 +1,7 @@
 """What a run did, step by step."""
 
+import numpy as np
+
 
 def _column(key, doc):
     """A read-only property for one of the run's arrays; None when the run did not keep it."""
@@ -13,7 +15,8 @@ class History:
     particle. So step k's costs belong to where the particles stood before its move:
     previous_positions[k] and previous_costs[k] go together, and positions[k] is where step
     k left them, scored by step k + 1. Row k of the summary arrays (iteration, guide,
-    guide_cost, mean_cost, best_cost) is step k's, as zarvex-swarm prints it.
+    guide_cost, mean_cost, best_cost, diversity, speed) is step k's, as zarvex-swarm
+    --measures prints it.
     """
 
     def __init__(self, arrays):
@@ -27,11 +30,16 @@ class History:
     guide = _column('guide', """The particle each step chose to follow (int64): the one with
         the lowest best cost.""")
     guide_cost = _column('guide_cost', """The guide's cost in each step (float32). The guide is
-        the particle with the lowest best cost, so this equals best_cost at every step.""")
+        the particle with the lowest best cost, so without inertia this equals best_cost at
+        every step; with inertia the guide may have moved off its best, and cost more.""")
     mean_cost = _column('mean_cost', """The mean of each step's finite costs (float32); inf when
         none is finite, as every cost then is.""")
     best_cost = _column('best_cost', """The lowest cost any particle has had up to and including
         each step (float32).""")
+    diversity = _column('diversity', """The mean distance of a particle from the particles'
+        centroid after each step's move (float32): how spread out the swarm is.""")
+    speed = _column('speed', """The mean length of the particles' moves in each step (float32):
+        how fast the swarm still goes.""")
 
     @property
     def positions(self):
@@ -60,10 +68,13 @@ class History:
 
     def plot(self, ax=None):
         """Draws the guide's cost and the best cost so far against the iteration, as
-        zarvex-swarm --plot does, on `ax` or on new axes; returns the axes.
+        zarvex-swarm --plot does, on `ax` or on new axes, and the swarm's diversity on axes of
+        its own beneath them, sharing their iterations; returns the costs' axes (the
+        diversity's is `ax.diversity_axes`).
 
-        The guide is the particle with the lowest best cost, so its cost is the best cost so
-        far: the two lines lie on each other, drawn one dashed over the other.
+        The guide is the particle with the lowest best cost, so without inertia its cost is the
+        best cost so far: the two lines lie on each other, drawn one dashed over the other, and
+        the legend says why. With inertia the guide may move off its best and the lines part.
         """
         try:
             import matplotlib.pyplot as plt
@@ -72,12 +83,16 @@ class History:
             raise ImportError('History.plot needs matplotlib (Debian: python3-matplotlib)') from None
         if ax is None:
             # Laid out as drawn, so that a plain savefig keeps the axis labels whole.
-            ax = plt.figure(layout='constrained').add_subplot()
-        ax.plot(self.iteration, self.guide_cost, label='guide cost (the guide holds the best cost)',
+            figure = plt.figure(layout='constrained')
+            ax, below = figure.subplots(2, 1, sharex=True, height_ratios=[2, 1])
+        else:
+            below = _axes_beneath(ax)
+        holds = np.array_equal(self.guide_cost, self.best_cost)
+        ax.plot(self.iteration, self.guide_cost,
+                label='guide cost (the guide holds the best cost)' if holds else 'guide cost',
                 color='tab:orange', linestyle='--', linewidth=1.5, zorder=3)
         ax.plot(self.iteration, self.best_cost, label='best cost so far', color='tab:blue',
                 linewidth=4, alpha=0.5, zorder=2)
-        ax.set_xlabel('iteration')
         ax.set_ylabel('cost')
         ax.set_yscale('log')
         finite = self.best_cost[(self.best_cost > 0) & (self.best_cost < float('inf'))]
@@ -89,4 +104,30 @@ class History:
             ax.yaxis.set_minor_formatter(plain)
         ax.set_title('Cost history of the swarm')
         ax.legend()
+        # The iterations are labelled once, beneath the lowest axes.
+        ax.tick_params(axis='x', labelbottom=False)
+        below.plot(self.iteration, self.diversity, color='tab:green', linewidth=1.5,
+                   label='diversity')
+        below.set_xlabel('iteration')
+        below.set_ylabel('diversity')
+        # A diverging swarm's diversity grows beyond any linear scale, and turns infinite.
+        shown = self.diversity[(self.diversity > 0) & (self.diversity < float('inf'))]
+        if len(shown) and shown.max() >= 1000 * shown.min():
+            below.set_yscale('log')
+        ax.diversity_axes = below
         return ax
+
+
+def _axes_beneath(ax):
+    """New axes below `ax` sharing its iterations: its place in a grid of subplots is split in
+    two, or, for axes placed by hand, the lower third of its rectangle is given up."""
+    # Axes placed by hand have no place in a grid (nor, before matplotlib 3.7, the method).
+    spec = getattr(ax, 'get_subplotspec', lambda: None)()
+    if spec is not None:
+        upper, lower = spec.subgridspec(2, 1, height_ratios=[2, 1])
+        ax.set_subplotspec(upper)
+        return ax.figure.add_subplot(lower, sharex=ax)
+    box = ax.get_position()
+    height = box.height / 3
+    ax.set_position([box.x0, box.y0 + height, box.width, box.height - height])
+    return ax.figure.add_axes([box.x0, box.y0, box.width, height * 0.8], sharex=ax)

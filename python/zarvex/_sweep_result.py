@@ -31,16 +31,19 @@ class Sweep:
     def _groups(self):
         """The rows of each setting, in the study's order."""
         keys = self.settings[0] if len(self.settings) == 1 else self.settings
-        return self.runs.groupby(keys, sort=False).indices
+        return self.runs.groupby(keys, sort=False, dropna=False).indices
 
     def _label(self, key):
         values = key if isinstance(key, tuple) else (key,)
-        return ', '.join('%s=%s' % (name, value) for name, value in zip(self.settings, values))
+        # No speed limit is None to the swarm, and a missing value (NaN) to pandas.
+        return ', '.join('%s=%s' % (name, None if value != value else value)
+                         for name, value in zip(self.settings, values))
 
     def summary(self):
         """Per setting, the count, median, quartiles, minimum and maximum of the final best
         cost, as a DataFrame indexed by the settings."""
-        costs = self.runs.groupby(self.settings, sort=False)['final_best_cost']
+        # A setting of None (no speed limit) is a setting like any other, not a missing one.
+        costs = self.runs.groupby(self.settings, sort=False, dropna=False)['final_best_cost']
         table = costs.agg(['count', 'median', 'min', 'max'])
         table.insert(1, 'q1', costs.quantile(0.25))
         table.insert(3, 'q3', costs.quantile(0.75))

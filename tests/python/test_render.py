@@ -44,6 +44,46 @@ def test_frame_equals_the_tools_still(tools, tmp_path, iterations, tick, size, s
     assert np.array_equal(swarm.frame(size=size, tick=tick, turning=turning), theirs)
 
 
+# (rules, iterations stepped, tick): the last a swarm whose particles have left the floats, which
+# the view leaves out.
+RULED_FRAMES = [(dict(inertia=0.6, max_speed=0.02), 3, 120),
+                (dict(cognitive=0.5, social=3.5), 2, 60),
+                (dict(inertia=1.0, cognitive=4.0, social=4.0), 250, 150)]
+
+
+@pytest.mark.parametrize('rules,iterations,tick', RULED_FRAMES)
+def test_frame_of_a_swarm_with_rules_equals_the_tools_still(tools, tmp_path, rules, iterations, tick):
+    swarm = zarvex.Swarm(40, 5, 2.0, 3, **rules)
+    swarm.run(iterations)
+    options = ['--particles', '40', '--targets', '5']
+    for name, value in rules.items():
+        options += ['--' + name.replace('_', '-'), repr(value)]
+    theirs = tool_still(tools['zarvex-render'], str(tmp_path), '%d:%d' % (iterations, tick),
+                        (120, 90), 3, False, options)
+    assert np.array_equal(swarm.frame(size=(120, 90), tick=tick), theirs)
+    if iterations < 100:
+        # Moving the swarm by the rules shows: the swarm without them is elsewhere. (After
+        # 250 iterations both look alike at this size: one gathered on a target, the other
+        # gone but for its guide there.)
+        plain = zarvex.Swarm(40, 5, 2.0, 3)
+        plain.run(iterations)
+        assert not np.array_equal(plain.frame(size=(120, 90), tick=tick), theirs)
+
+
+def test_film_of_a_swarm_with_rules_is_the_tools(tools, tmp_path):
+    rules = ['--inertia', '0.5', '--max-speed', '0.01']
+    shape = ['--particles', '20', '--targets', '4', '--size', '64x48', '--iterations', '2']
+    subprocess.run([tools['zarvex-render'], '--quiet'] + shape + rules + [str(tmp_path / 'tool.gif')],
+                   check=True)
+    made = zarvex.film(tmp_path / 'ruled.gif', iterations=2, size=(64, 48), particles=20,
+                       targets=4, inertia=0.5, max_speed=0.01, progress=False)
+    assert made.frames == 402
+    assert (tmp_path / 'ruled.gif').read_bytes() == (tmp_path / 'tool.gif').read_bytes()
+    zarvex.film(tmp_path / 'plain.gif', iterations=2, size=(64, 48), particles=20, targets=4,
+                progress=False)
+    assert (tmp_path / 'plain.gif').read_bytes() != (tmp_path / 'tool.gif').read_bytes()
+
+
 def test_repr_png_is_the_frame(tmp_path):
     swarm = zarvex.Swarm()
     path = tmp_path / 'repr.png'
@@ -88,6 +128,11 @@ def test_film_has_201_frames_an_iteration_and_plays_inline(tmp_path, capfd, name
      'a film of 1000000000 iterations has 201000000000 frames, more than the 1000000'),
     (dict(path='film.mp4', progress=None), TypeError, 'progress must be True or False'),
     (dict(path='film.mp4', embed='yes'), TypeError, 'embed must be True, False or None'),
+    (dict(path='film.mp4', inertia=float('nan')), ValueError, 'inertia must be a finite number, not nan'),
+    (dict(path='film.mp4', social=4.5), ValueError, 'social must be from 0 to 4, not 4.5'),
+    (dict(path='film.mp4', max_speed=0), ValueError, 'max_speed must be greater than 0, not 0'),
+    (dict(path='film.mp4', cognitive='2'), TypeError, 'cognitive must be a number, not str'),
+    (dict(path='film.mp4', max_speed=True), TypeError, 'max_speed must be a number or None'),
 ])
 def test_film_refuses_bad_input_and_leaves_nothing(tmp_path, arguments, error, words):
     import signal

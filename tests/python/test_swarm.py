@@ -68,13 +68,15 @@ def test_run_equals_the_json_lines_bit_for_bit(tools, particles, targets, space,
 
 
 def test_step_returns_the_summary_and_seed_one_is_the_default(tools):
-    summary = subprocess.run([tools['zarvex-swarm'], '--format', 'summary', '--iterations', '3'],
+    summary = subprocess.run([tools['zarvex-swarm'], '--format', 'summary', '--measures',
+                              '--iterations', '3'],
                              capture_output=True, text=True, check=True).stdout.splitlines()
     swarm = zarvex.Swarm()
     assert swarm.seed == 1
     for line in summary:
         step = swarm.step()
         fields = line.split()
+        assert len(step) == len(fields) == 7
         assert (step.iteration, step.guide) == (int(fields[0]), int(fields[1]))
         assert [np.float32(v) for v in step[2:]] == [np.float32(v) for v in fields[2:]]
 
@@ -313,9 +315,55 @@ def test_plot_labels_are_plain_and_whole_in_a_plain_savefig(tmp_path, seed, step
     if high < 10 * low:
         assert labels and not any('10^' in text or 'times' in text for text in labels), labels
     box = figure.bbox
-    for text in (ax.yaxis.label, ax.xaxis.label, ax.title):
+    below = ax.diversity_axes
+    for text in (ax.yaxis.label, below.xaxis.label, below.yaxis.label, ax.title):
         extent = text.get_window_extent()
-        assert box.x0 <= extent.x0 and extent.x1 <= box.x1 and box.y0 <= extent.y0, text
+        assert text.get_text() and box.x0 <= extent.x0 and extent.x1 <= box.x1 and \
+            box.y0 <= extent.y0 and extent.y1 <= box.y1, text
+
+
+# Where the costs are drawn: new axes, a subplot of the caller's, axes the caller placed.
+@pytest.mark.parametrize('given', [None, 'subplot', 'placed'])
+def test_plot_draws_diversity_beneath_the_costs(given):
+    import matplotlib
+    matplotlib.use('Agg')
+    import matplotlib.pyplot as plt
+    history = zarvex.Swarm(40, 5, seed=2).run(50)
+    if given == 'subplot':
+        ax = plt.figure().add_subplot(1, 2, 2)
+    elif given == 'placed':
+        ax = plt.figure().add_axes([0.1, 0.1, 0.8, 0.8])
+    else:
+        ax = None
+    costs = history.plot(ax)
+    assert ax is None or costs is ax
+    below = costs.diversity_axes
+    assert below.figure is costs.figure and len(costs.figure.axes) == 2
+    np.testing.assert_array_equal(below.lines[0].get_ydata(), history.diversity)
+    np.testing.assert_array_equal(below.lines[0].get_xdata(), history.iteration)
+    assert below.get_ylabel() == 'diversity' and below.get_xlabel() == 'iteration'
+    # The costs' axes show what they always did, above the diversity, over the same iterations.
+    assert [line.get_label() for line in costs.lines] == [
+        'guide cost (the guide holds the best cost)', 'best cost so far']
+    assert costs.get_yscale() == 'log' and costs.get_title() == 'Cost history of the swarm'
+    costs.figure.canvas.draw()
+    top, bottom = costs.get_position(), below.get_position()
+    assert bottom.y1 <= top.y0 and abs(bottom.x0 - top.x0) < 0.05 and bottom.width > 0.5 * top.width
+    assert below.get_shared_x_axes().joined(costs, below)
+    costs.set_xlim(5, 20)
+    assert below.get_xlim() == (5, 20)
+    plt.close(costs.figure)
+
+
+def test_plot_says_the_guide_holds_the_best_cost_only_where_it_does():
+    import matplotlib
+    matplotlib.use('Agg')
+    # With inertia the guide moves off its best: the lines part and the legend claims nothing.
+    history = zarvex.Swarm(inertia=0.7, cognitive=1.5, social=1.5).run(300)
+    assert (history.guide_cost != history.best_cost).any()
+    ax = history.plot()
+    assert [line.get_label() for line in ax.lines] == ['guide cost', 'best cost so far']
+    np.testing.assert_array_equal(ax.lines[0].get_ydata(), history.guide_cost)
 
 
 def test_the_module_says_its_version_types_and_words():

@@ -42,6 +42,11 @@ def expected(iterations, settings, seeds):
     return pd.DataFrame(rows), np.array(curves, np.float32)
 
 
+def missing_as_none(values):
+    """A column's values, each missing one (None, or NaN in pandas' float columns) as None."""
+    return [None if pd.isna(value) else value for value in values]
+
+
 def assert_same_as_runs(study, iterations, settings, seeds, keep_all=True):
     runs, curves = expected(iterations, settings, seeds)
     for column in runs.columns:
@@ -49,7 +54,7 @@ def assert_same_as_runs(study, iterations, settings, seeds, keep_all=True):
         if column.endswith('_cost'):
             assert ours.dtype == np.float32 and ours.tobytes() == theirs.astype(np.float32).tobytes(), column
         else:
-            assert ours.tolist() == theirs.tolist(), column
+            assert missing_as_none(ours) == missing_as_none(theirs), column
     assert (study.runs['seconds'] > 0).all()
     if keep_all:
         assert study.best_cost.dtype == np.float32
@@ -153,9 +158,11 @@ def test_a_local_cluster_of_two_workers_gives_the_numbers_of_runs_one_at_a_time(
     assert_same_as_runs(local_study, 150, LOCAL_SETTINGS, range(5))
     # Every keyword the swarm takes is a column, the ones not given at their defaults.
     assert list(local_study.runs.columns) == [
-        'particles', 'space', 'targets', 'seed', 'final_best_cost', 'final_guide_cost',
-        'iteration_within_1pct', 'seconds']
+        'particles', 'space', 'targets', 'inertia', 'cognitive', 'social', 'max_speed', 'seed',
+        'final_best_cost', 'final_guide_cost', 'iteration_within_1pct', 'seconds']
     assert (local_study.runs['targets'] == 30).all()
+    assert (local_study.runs[['inertia', 'cognitive', 'social']] == [0.0, 2.0, 2.0]).all().all()
+    assert local_study.runs['max_speed'].isna().all()
 
 
 def test_summary_and_plot_show_each_setting(local_study):
@@ -192,7 +199,7 @@ def test_runs_and_best_costs_read_back_as_the_same_numbers(local_study, tmp_path
     back = pd.read_csv(tmp_path / 'runs.csv', float_precision='round_trip',
                        dtype={'final_best_cost': np.float32, 'final_guide_cost': np.float32})
     for column in local_study.runs.columns:
-        assert back[column].tolist() == local_study.runs[column].tolist(), column
+        assert missing_as_none(back[column]) == missing_as_none(local_study.runs[column]), column
     local_study.save_best_cost(tmp_path / 'best.npy')
     assert np.load(tmp_path / 'best.npy').tobytes() == local_study.best_cost.tobytes()
 
@@ -218,6 +225,22 @@ def test_a_scheduler_address_with_one_run_a_task_and_final_values_only(scheduler
     assert study.settings == ['particles', 'targets']
     with pytest.raises(ValueError, match="keep='final'"):
         study.plot()
+
+
+def test_a_study_of_the_rules_keeps_no_speed_limit_as_a_setting_of_its_own(scheduler):
+    settings = [dict(inertia=w, max_speed=v) for w in (0.0, 0.6) for v in (None, 0.02)]
+    study = zarvex.sweep(60, seeds=range(3), inertia=[0.0, 0.6], max_speed=[None, 0.02],
+                         client=scheduler[0], progress=False)
+    assert_same_as_runs(study, 60, settings, range(3))
+    summary = study.summary()
+    assert summary['count'].tolist() == [3, 3, 3, 3]
+    assert missing_as_none(summary.index.get_level_values('max_speed')) == [None, 0.02, None, 0.02]
+    import matplotlib
+    matplotlib.use('Agg')
+    labels = [t.get_text() for t in study.plot().get_legend().get_texts()]
+    assert labels == ['inertia=0.0, max_speed=None', 'inertia=0.0, max_speed=0.02',
+                      'inertia=0.6, max_speed=None', 'inertia=0.6, max_speed=0.02']
+    assert '4 settings' in repr(study)
 
 
 def test_killing_a_worker_in_the_middle_of_a_study_changes_no_number(scheduler, tmp_path):

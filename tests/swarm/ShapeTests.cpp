@@ -102,7 +102,7 @@ TEST(SwarmMemory, EstimatesGrowWithTheCountsAndRefuseBeyondTheBudget)
               "available");
     EXPECT_EQ(HistoryMemoryProblem(10, 100, true, 10 * HistoryBytesPerStep(100, true)), std::nullopt);
     EXPECT_EQ(*HistoryMemoryProblem(1 << 20, 1000, true, 1 << 20),
-              "a history of 1048576 steps with the positions of 1000 particles needs about 16028 "
+              "a history of 1048576 steps with the positions of 1000 particles needs about 16036 "
               "MiB, more than the 1 MiB of memory available");
 }
 
