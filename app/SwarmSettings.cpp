@@ -1,6 +1,7 @@
 #include "app/SwarmSettings.h"
 
 #include <charconv>
+#include <type_traits>
 
 #include "base/Text.h"
 #include "swarm/SwarmMemory.h"
@@ -65,20 +66,15 @@ std::optional<std::string> Put(SwarmSetting setting, std::string_view text, Swar
                                SwarmRulesInput& rules)
 {
     std::optional<std::string> problem;
-    const auto whole = [&](const std::string& name, WholeInput& into) {
-        auto read = ReadWhole(name, text);
-        if (auto* value = std::get_if<WholeInput>(&read))
+    // The number read into its input, or why the text is none.
+    const auto take = [&](auto read, auto& into) {
+        if (auto* value = std::get_if<std::remove_reference_t<decltype(into)>>(&read))
             into = *value;
         else
             problem = std::get<std::string>(read);
     };
-    const auto real = [&](const std::string& name, RealInput& into) {
-        auto read = ReadReal(name, text);
-        if (auto* value = std::get_if<RealInput>(&read))
-            into = *value;
-        else
-            problem = std::get<std::string>(read);
-    };
+    const auto whole = [&](const std::string& name, WholeInput& into) { take(ReadWhole(name, text), into); };
+    const auto real = [&](const std::string& name, RealInput& into) { take(ReadReal(name, text), into); };
     switch (setting) {
     case SwarmSetting::Particles: whole(kShapeNames.particles, shape.particles); break;
     case SwarmSetting::Targets: whole(kShapeNames.targets, shape.targets); break;
