@@ -270,6 +270,9 @@ def main(argv):
         trailed = still_of('diverged-trails.png', ['--at', '40:100', '--inertia', '1', '--cognitive',
                                                    '4', '--social', '4', '--trails', '100'])
         check(trailed != diverged, 'the diverging swarm\'s trails are not drawn')
+        # The program's view runs such a swarm for 100,000 iterations to its end, trails and all.
+        still_of('diverged-late.png', ['--at', '100000:200', '--inertia', '1', '--cognitive', '4',
+                                       '--social', '4', '--trails', '10'])
 
         result = run(['--help'])
         check(result.returncode == 0 and result.stderr == '', '--help: status %d' % result.returncode)
