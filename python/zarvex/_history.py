@@ -121,10 +121,11 @@ class History:
 def _axes_beneath(ax):
     """New axes below `ax` sharing its iterations: its place in a grid of subplots is split in
     two, or, for axes placed by hand, the lower third of its rectangle is given up."""
-    # Axes placed by hand have no place in a grid (nor, before matplotlib 3.7, the method).
-    spec = getattr(ax, 'get_subplotspec', lambda: None)()
-    if spec is not None:
-        upper, lower = spec.subgridspec(2, 1, height_ratios=[2, 1])
+    # Axes placed by hand have no cell in a grid (nor, before matplotlib 3.7, the method that
+    # gives it); matplotlib's calls for a subplot's cell are get_subplotspec and subgridspec.
+    cell = getattr(ax, 'get_subplotspec', lambda: None)()
+    if cell is not None:
+        upper, lower = cell.subgridspec(2, 1, height_ratios=[2, 1])
         ax.set_subplotspec(upper)
         return ax.figure.add_subplot(lower, sharex=ax)
     box = ax.get_position()
