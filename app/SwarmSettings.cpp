@@ -3,6 +3,7 @@
 #include <charconv>
 #include <type_traits>
 
+#include "base/NumberText.h"
 #include "base/Text.h"
 #include "swarm/SwarmMemory.h"
 
@@ -31,18 +32,12 @@ std::string NumberText(Number value)
     return ec == std::errc() ? std::string(text, end) : std::string();
 }
 
-// The text as a whole number however large, or why it is none.
+// The text as a whole number however large, or why it is none; an empty field says it needs one.
 std::variant<WholeInput, std::string> ReadWhole(const std::string& name, std::string_view text)
 {
     if (text.empty())
         return name + " needs a whole number";
-    std::int64_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, ec] = std::from_chars(text.data(), end, value);
-    const bool outOfRange = ec == std::errc::result_out_of_range;
-    if ((ec != std::errc() && !outOfRange) || stop != end)
-        return name + " needs a whole number, not " + Quoted(text);
-    return WholeInput(value, !outOfRange ? 0 : text.front() == '-' ? -1 : 1, std::string(text));
+    return ReadWholeText(name, text);
 }
 
 // The text as a real number ("nan" and "inf" are numbers here; the checks refuse them), or
@@ -51,14 +46,7 @@ std::variant<RealInput, std::string> ReadReal(const std::string& name, std::stri
 {
     if (text.empty())
         return name + " needs a number";
-    double value = 0.0;
-    const char* end = text.data() + text.size();
-    const auto [stop, ec] = std::from_chars(text.data(), end, value);
-    if (ec == std::errc::result_out_of_range && stop == end)
-        return name + " " + std::string(text) + " is out of range";
-    if (ec != std::errc() || stop != end)
-        return name + " needs a number, not " + Quoted(text);
-    return RealInput(value, std::string(text));
+    return ReadRealText(name, text);
 }
 
 // Puts the one value into the inputs; the message when its text is no number.

@@ -1,6 +1,10 @@
 #include "tools/common/OptionValues.h"
 
 #include <charconv>
+#include <utility>
+#include <variant>
+
+#include "base/NumberText.h"
 
 #include "swarm/SwarmShape.h"
 
@@ -10,33 +14,27 @@ void ThrowIfProblem(const std::optional<std::string>& problem)
         throw OptionValueError(*problem);
 }
 
+namespace {
+
+// The number, or the reason it is none thrown as the option's.
+template <class Input>
+Input Taken(std::variant<Input, std::string> read)
+{
+    if (auto* reason = std::get_if<std::string>(&read))
+        throw OptionValueError(*reason);
+    return std::get<Input>(std::move(read));
+}
+
+}  // namespace
+
 WholeInput ReadWhole(std::string_view name, std::string_view text)
 {
-    std::int64_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, ec] = std::from_chars(text.data(), end, value);
-    const bool outOfRange = ec == std::errc::result_out_of_range;
-    if (text.empty() || (ec != std::errc() && !outOfRange) || stop != end)
-        throw OptionValueError(std::string(name) + " needs a whole number, not " + Quoted(text));
-    // Out of range below is a number far below the least, not a large one.
-    const int beyond = !outOfRange ? 0 : text.front() == '-' ? -1 : 1;
-    return WholeInput(value, beyond, std::string(text));
+    return Taken(ReadWholeText(name, text));
 }
 
 RealInput ReadReal(std::string_view name, std::string_view text)
 {
-    double value = 0.0;
-    const char* end = text.data() + text.size();
-    const auto [stop, ec] = std::from_chars(text.data(), end, value);
-    const std::string option(name);
-    if (text.empty() || ec != std::errc() || stop != end) {
-        // from_chars reports a number beyond double's range as out of range: too large or
-        // too small to be a size either way.
-        if (ec == std::errc::result_out_of_range && stop == end)
-            throw OptionValueError(option + " " + std::string(text) + " is out of range");
-        throw OptionValueError(option + " needs a number, not " + Quoted(text));
-    }
-    return RealInput(value, std::string(text));
+    return Taken(ReadRealText(name, text));
 }
 
 PixelSizeInput ReadPixelSize(std::string_view name, std::string_view text)
