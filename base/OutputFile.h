@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "base/NoCopy.h"
+
 // What a path to write names, once its symbolic links are followed to the end: the path
 // reached, its folder ("" for the current one) and its name there, and whether something of
 // that name exists (and then what).
@@ -54,12 +56,10 @@ std::string FileKind(mode_t mode);
 //
 // The folder is held open from the start and the temporary is named, renamed and removed
 // through it: should the folder be renamed meanwhile, nothing is left behind in it.
-class OutputFile {
+class OutputFile : NoCopy {
 public:
     OutputFile() = default;
     ~OutputFile() { discard(); }
-    OutputFile(const OutputFile&) = delete;
-    OutputFile& operator=(const OutputFile&) = delete;
 
     // Whether `target` can become the file, told by making the temporary and removing it at
     // once: what it names is a regular file or nothing, and its folder takes new files.

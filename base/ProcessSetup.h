@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/NoCopy.h"
+
 // What each companion tool does first, before any library can open a file or print.
 
 // Descriptors 0, 1 and 2 that are closed are taken by /dev/null, opened so that using them
@@ -20,12 +22,10 @@ std::uint64_t MemoryBudget();
 // While one lives, what libraries print on standard error (Mesa's driver and cache notes,
 // fontconfig's) goes to /dev/null: the tool's own errors are one line each, said after. Not
 // when the user asks the libraries to talk (LIBGL_DEBUG, MESA_DEBUG, EGL_LOG_LEVEL).
-class LibraryChatterMuted {
+class LibraryChatterMuted : NoCopy {
 public:
     LibraryChatterMuted();
     ~LibraryChatterMuted();
-    LibraryChatterMuted(const LibraryChatterMuted&) = delete;
-    LibraryChatterMuted& operator=(const LibraryChatterMuted&) = delete;
 
     // Writes a line of the tool's own on standard error, muted or not.
     static void Say(const std::string& line);

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/NoCopy.h"
 #include "platform/headless/Frame.h"
 #include "render/RenderRequest.h"
 
@@ -58,12 +59,10 @@ private:
 // while the caller draws the next, so drawing and encoding overlap; the same thread reads
 // ffmpeg's standard error. It never blocks on either pipe: a wake-up descriptor ends its wait
 // at once, so an ffmpeg that stops reading cannot hold the tool.
-class FilmEncoder {
+class FilmEncoder : NoCopy {
 public:
     explicit FilmEncoder(FilmSettings settings) : m_settings(std::move(settings)) {}
     ~FilmEncoder();  // abandons a film that was not finished
-    FilmEncoder(const FilmEncoder&) = delete;
-    FilmEncoder& operator=(const FilmEncoder&) = delete;
 
     // Starts ffmpeg writing the film to `path`; no shell is involved, and the path is one
     // argument. False, with the reason as one line, when ffmpeg cannot be started.

@@ -6,18 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "base/NoCopy.h"
+
 // A numbered PNG sequence made as one unit: its frames go into a fresh hidden folder beside
 // the one asked for, which takes that folder's place only once the sequence is complete. A
 // failure, a full disk or an interruption leaves an earlier sequence as it was, and two runs
 // into one folder never mix their frames. An existing folder is replaced only when it holds
 // nothing but the frames of an earlier sequence: anything else in it is the user's, and the
 // run is refused. The temporary folder goes when the object does, unless it was committed.
-class FrameFolder {
+class FrameFolder : NoCopy {
 public:
     FrameFolder() = default;
     ~FrameFolder() { discard(); }
-    FrameFolder(const FrameFolder&) = delete;
-    FrameFolder& operator=(const FrameFolder&) = delete;
 
     // The name of frame `number` (from 1) in the folder: "frame-000001.png".
     static std::string FrameName(std::int64_t number);

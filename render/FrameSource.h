@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "base/NoCopy.h"
 #include "platform/headless/Frame.h"
 #include "swarm/SwarmRules.h"
 #include "swarm/SwarmShape.h"
@@ -30,15 +31,13 @@ int LargestFrameSide();
 // as a user would press the button; the window then turns the scene one degree per drawn
 // frame, so the frame of tick n shows the angle n mod 360, and that is the angle a skipped
 // run of frames lands on.
-class FrameSource {
+class FrameSource : NoCopy {
 public:
     // With `trails` above 0 the view shows each particle's trail that many moves back, as
     // the window does with its trails on from the start.
     FrameSource(int width, int height, const SwarmShape& shape, bool rotate,
                 const SwarmRules& rules = SwarmRules(), int trails = 0);
     ~FrameSource();
-    FrameSource(const FrameSource&) = delete;
-    FrameSource& operator=(const FrameSource&) = delete;
 
     // Why frames cannot be drawn (no EGL display, no pixel format or context, a GL error in
     // a frame), as one line; empty while they can.

@@ -2,6 +2,8 @@
 
 #include <signal.h>
 
+#include "base/NoCopy.h"
+
 // Ctrl+C, a kill or a closed terminal (SIGINT, SIGTERM, SIGHUP) while the tool works: the
 // signal is only recorded, so that the work stops at the next frame and cleans up after
 // itself (no temporary file left, ffmpeg stopped), and then the process ends by that signal.
@@ -14,12 +16,10 @@ void CatchInterrupts();
 // and SIGHUP, where they would end the process as they stand, are recorded as CatchInterrupts
 // records them, so that work in progress cleans up before EndByInterruption; what was there
 // before is put back when it goes. A handler the host installed is left alone.
-class TerminationsCaught {
+class TerminationsCaught : NoCopy {
 public:
     TerminationsCaught();
     ~TerminationsCaught();
-    TerminationsCaught(const TerminationsCaught&) = delete;
-    TerminationsCaught& operator=(const TerminationsCaught&) = delete;
 
 private:
     struct sigaction m_before[2]{};
