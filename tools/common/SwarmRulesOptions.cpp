@@ -1,9 +1,7 @@
 #include "tools/common/SwarmRulesOptions.h"
 
-#include <memory>
-
 #include "tools/common/OptionValues.h"
-#include "tools/common/ToolCommandLine.h"
+#include "tools/common/JudgedOptions.h"
 
 std::string SwarmRulesOptionsHelp()
 {
@@ -18,26 +16,14 @@ std::string SwarmRulesOptionsHelp()
 
 void AddSwarmRulesOptions(ToolCommandLine& commandLine, SwarmRules& rules)
 {
-    // Every value but the one just read has passed the check already (or is a default), so
-    // the rules' problem is that value's.
-    const auto input = std::make_shared<SwarmRulesInput>();
-    const auto store = [input, &rules](auto set) {
-        return [input, &rules, set](const std::string& text) {
-            set(*input, text);
-            ThrowIfProblem(SwarmRulesProblem(*input, kRulesOptionNames));
-            rules = RulesOf(*input);
-        };
+    const auto judge = [](const SwarmRulesInput& input) {
+        ThrowIfProblem(SwarmRulesProblem(input, kRulesOptionNames));
+        return RulesOf(input);
     };
-    commandLine.addOption("--inertia", store([](SwarmRulesInput& in, const std::string& text) {
-        in.inertia = ReadReal("--inertia", text);
-    }));
-    commandLine.addOption("--cognitive", store([](SwarmRulesInput& in, const std::string& text) {
-        in.cognitive = ReadReal("--cognitive", text);
-    }));
-    commandLine.addOption("--social", store([](SwarmRulesInput& in, const std::string& text) {
-        in.social = ReadReal("--social", text);
-    }));
-    commandLine.addOption("--max-speed", store([](SwarmRulesInput& in, const std::string& text) {
-        in.maxSpeed = ReadReal("--max-speed", text);
-    }));
+    AddJudgedOptions<SwarmRulesInput>(
+        commandLine, rules, judge,
+        {{"--inertia", [](SwarmRulesInput& in, const std::string& text) { in.inertia = ReadReal("--inertia", text); }},
+         {"--cognitive", [](SwarmRulesInput& in, const std::string& text) { in.cognitive = ReadReal("--cognitive", text); }},
+         {"--social", [](SwarmRulesInput& in, const std::string& text) { in.social = ReadReal("--social", text); }},
+         {"--max-speed", [](SwarmRulesInput& in, const std::string& text) { in.maxSpeed = ReadReal("--max-speed", text); }}});
 }
