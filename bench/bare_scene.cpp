@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/Fonts.h"
+#include "view/SceneState.h"
 
 namespace bench {
 namespace {
@@ -78,21 +79,7 @@ BareScene::BareScene()
 
 bool BareScene::SetUp()
 {
-    glEnable(GL_DEPTH_TEST);
-    glClearColor(0, 0, 0, 1);
-    glClearDepth(1.0);
-    const GLfloat diffuse[] = {1, 1, 1, 1}, ambient[] = {0.3f, 0.3f, 0.3f, 1},
-                  direction[] = {1, 1, 1, 0};
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
-    glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
-    glLightfv(GL_LIGHT0, GL_POSITION, direction);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_LIGHT0);
-    glShadeModel(GL_SMOOTH);
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    glEnable(GL_BLEND);
-    glEnable(GL_COLOR_MATERIAL);
+    SetSceneState();
     m_font = FontLists();
     const GLfloat e = m_swarm.m_spaceSize;
     m_targetList = SphereList(e * 0.02, true);
@@ -131,12 +118,8 @@ void BareScene::Draw()
         glScalef(w, w, w);
         glCallList(m_targetList);
         glPopMatrix();
-        glDisable(GL_LIGHTING);
-        glColor4f(1, 1, 1, 1);
-        glRasterPos3f(target[0] + o, target[1] + o, target[2]);
         std::snprintf(label, sizeof label, "%d", static_cast<int>(w * 100.0f));
-        Text(label);
-        glEnable(GL_LIGHTING);
+        Label(target[0] + o, target[1] + o, target[2], label);
     }
     for (const Particle& particle : m_swarm.m_particles) {
         const FloatVector& p = particle.position;
@@ -148,18 +131,18 @@ void BareScene::Draw()
         glPopMatrix();
     }
     glPopMatrix();
-    glDisable(GL_LIGHTING);
-    glColor4f(1, 1, 1, 1);
-    glRasterPos3f(h, h, e * 0.5f);
     std::snprintf(label, sizeof label, "Iteration %d", static_cast<int>(m_swarm.m_iteration));
-    Text(label);
-    glEnable(GL_LIGHTING);
+    Label(h, h, e * 0.5f, label);
 }
 
-void BareScene::Text(const char* s)
+void BareScene::Label(GLfloat x, GLfloat y, GLfloat z, const char* s)
 {
+    glDisable(GL_LIGHTING);
+    glColor4f(1, 1, 1, 1);
+    glRasterPos3f(x, y, z);
     glListBase(m_font);
     glCallLists(static_cast<GLsizei>(std::strlen(s)), GL_UNSIGNED_BYTE, s);
+    glEnable(GL_LIGHTING);
 }
 
 }  // namespace bench

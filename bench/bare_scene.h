@@ -1,7 +1,7 @@
 #pragma once
 
 // The swarm view's default scene drawn by hand with plain GL calls, in whatever context is
-// current: the view's set-up state and display lists, its projection, and per frame the same
+// current: the view's own scene state, its display lists, its projection, and per frame the same
 // calls in the same order as its RenderGL, paused at the program's first swarm. The
 // benchmarks set the view (view_bench) and the whole program (startup_bench) against it.
 #include <GL/gl.h>
@@ -27,7 +27,8 @@ public:
     void Draw();
 
 private:
-    void Text(const char* s);
+    // White text at a point of the scene, unlit, as the view draws its labels.
+    void Label(GLfloat x, GLfloat y, GLfloat z, const char* s);
 
     CSwarm m_swarm;
     GLuint m_font = 0, m_targetList = 0, m_particleList = 0, m_boxList = 0;

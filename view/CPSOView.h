@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "glview/CGLView.h"
 #include "swarm/Swarm.h"
@@ -92,6 +93,8 @@ protected:
     std::optional<std::array<float, 3>> DrawnPoint(const Particle& particle, const ViewCube& toView) const;
     // The trails, drawn in the rotated scene before the particles.
     void DrawTrails(const ViewCube& toView) const;
+    // White text at a point of the scene, in whatever frame is current.
+    void DrawLabel(float x, float y, float z, const std::string& text);
 
     CSwarm m_swarm;
     SwarmTrail m_trail{kDefaultTrailMoves};

@@ -42,13 +42,8 @@ void CPSOView::RenderGL()
         glCallList(m_targetList);
         glPopMatrix();
 
-        // Text is unlit. The colour comes first: the raster position takes the current one.
         // The label sits in the rotated frame, so it travels with its target.
-        glDisable(GL_LIGHTING);
-        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-        glRasterPos3f(x + o, y + o, z);
-        DrawBitmapText(WeightLabel(w));
-        glEnable(GL_LIGHTING);
+        DrawLabel(x + o, y + o, z, WeightLabel(w));
     }
 
     if (m_showTrails)
@@ -69,9 +64,15 @@ void CPSOView::RenderGL()
 
     // The counter is anchored in the unrotated frame, at the cube's front lower-left corner
     // as it stands at angle 0, so it does not turn with the scene.
+    DrawLabel(h, h, e * 0.5f, IterationLabel(m_swarm.m_iteration));
+}
+
+void CPSOView::DrawLabel(float x, float y, float z, const std::string& text)
+{
+    // Text is unlit. The colour comes first: the raster position takes the current one.
     glDisable(GL_LIGHTING);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    glRasterPos3f(h, h, e * 0.5f);
-    DrawBitmapText(IterationLabel(m_swarm.m_iteration));
+    glRasterPos3f(x, y, z);
+    DrawBitmapText(text);
     glEnable(GL_LIGHTING);
 }

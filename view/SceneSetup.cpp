@@ -1,10 +1,11 @@
-// The one-time GL set-up of the swarm view: lighting and blending, the font, the first swarm,
+// The one-time GL set-up of the swarm view: the scene's state, the font, the first swarm,
 // the animation timer and the three display lists every frame replays.
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 
 #include "view/CPSOView.h"
+#include "view/SceneState.h"
 #include "view/ViewCube.h"
 
 namespace {
@@ -37,30 +38,7 @@ std::uint32_t RecordSphere(double radius, SetColour setColour)
 
 void CPSOView::SetupGL()
 {
-    glEnable(GL_DEPTH_TEST);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClearDepth(1.0);
-
-    // A directional light, set while the modelview matrix is the identity: it stays fixed
-    // to the viewer while the scene turns.
-    const GLfloat diffuse[] = {1.0f, 1.0f, 1.0f, 1.0f};
-    const GLfloat ambient[] = {0.3f, 0.3f, 0.3f, 1.0f};
-    const GLfloat direction[] = {1.0f, 1.0f, 1.0f, 0.0f};
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
-    glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
-    glLightfv(GL_LIGHT0, GL_POSITION, direction);
-
-    glEnable(GL_LIGHTING);
-    glEnable(GL_LIGHT0);
-    glShadeModel(GL_SMOOTH);
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-
-    // Additive blending: overlapping translucent targets brighten rather than hide each other.
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    glEnable(GL_BLEND);
-    // Each colour call then sets the ambient and diffuse material of what follows.
-    glEnable(GL_COLOR_MATERIAL);
-
+    SetSceneState();
     CreateBitmapFont("Arial", 20, true, false);
 
     ResetSwarm();

@@ -226,14 +226,13 @@ int main(int argc, char** argv)
     }
     bench.dc = GetDC(hwnd);
     // What the view asks for: 16-bit colour and depth, double-buffered, drawn by GL.
-    PIXELFORMATDESCRIPTOR format = {};
-    format.nSize = sizeof format;
-    format.nVersion = 1;
-    format.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-    format.iPixelType = PFD_TYPE_RGBA;
-    format.cColorBits = 16;
-    format.cDepthBits = 16;
-    format.iLayerType = PFD_MAIN_PLANE;
+    PIXELFORMATDESCRIPTOR format = {.nSize = sizeof(PIXELFORMATDESCRIPTOR),
+                                    .nVersion = 1,
+                                    .dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER,
+                                    .iPixelType = PFD_TYPE_RGBA,
+                                    .cColorBits = 16,
+                                    .cDepthBits = 16,
+                                    .iLayerType = PFD_MAIN_PLANE};
     const int chosen = ChoosePixelFormat(bench.dc, &format);
     if (chosen == 0 || !SetPixelFormat(bench.dc, chosen, &format)) {
         std::fputs("tick_bench_bare: no pixel format\n", stderr);
