@@ -140,6 +140,13 @@ class Program:
             self.process.wait(timeout=10)
         self.out.close()
 
+    # A program a step of the test started goes when the step ends, however it ends.
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exception):
+        self.kill()
+
 
 def moving(program, seconds=3):
     """Whether new frames came in `seconds`, and whether their pictures differ."""
@@ -173,7 +180,7 @@ def main():
     run(["wine", "reg", "add", KEY + r"\Recent File List", "/v", "File1", "/t", "REG_DWORD", "/d", "7", "/f"])
 
     program = Program()
-    try:
+    with program:
         main_window = wait_for(lambda: (windows_named("^Zarvex - Untitled$") or [None])[-1], 60)
         if not check(main_window is not None, "the caption is Zarvex - Untitled"):
             return
@@ -290,8 +297,6 @@ def main():
         key(main_window, "x")
         status = program.wait(30)
         check(status == 0, "File > Exit ends the program with status 0 (%s)" % status)
-    finally:
-        program.kill()
 
     settings = reg_query()
     check("Recent File List" in settings, "the key holds the recent-file list")
@@ -304,7 +309,7 @@ def main():
     with open(unicode_name, "w") as f:
         f.write("kept")
     program = Program("Z:" + unicode_name.replace("/", "\\"))
-    try:
+    with program:
         window = wait_for(lambda: (windows_named("^Zarvex - r\u00e9sum\u00e9-\u0416\\.zvx$") or [None])[-1], 60)
         check(window is not None, "a file named on the command line in any script gives the caption")
         if window:
@@ -320,8 +325,6 @@ def main():
                     wait_for(lambda: not windows_named("^Zarvex$"), 10)
             key(window, "alt+F4")
             check(program.wait(30) == 0, "closing the window ends the program")
-    finally:
-        program.kill()
     settings = reg_query()
     # reg prints names in the terminal's character set: the letters outside ASCII may come
     # out as other bytes, so only the ASCII parts are compared.
@@ -332,28 +335,24 @@ def main():
     # A run that opens and saves nothing: the key stays, with no recent-file list.
     run(["wine", "reg", "delete", KEY + r"\Recent File List", "/f"])
     program = Program()
-    try:
+    with program:
         window = wait_for(lambda: (windows_named("^Zarvex - Untitled$") or [None])[-1], 60)
         if window:
             key(window, "alt+F4")
             program.wait(30)
-    finally:
-        program.kill()
     settings = reg_query()
     check(KEY.split("\\")[-1] in settings and "Recent File List" not in settings,
           "a run that saved nothing leaves the key and no recent-file list")
 
     # A folder is not a document: the message box, then a non-zero exit.
     program = Program("Z:" + SCRATCH.replace("/", "\\"))
-    try:
+    with program:
         box = wait_for(lambda: (windows_named("^Zarvex$") or [None])[-1], 60)
         if check(box is not None, "a folder on the command line is refused with a message box"):
             time.sleep(1)  # named before it is ready for keys
             key(box, "Return")
         status = program.wait(30)
         check(status not in (0, None), "and the program ends with a non-zero status (%s)" % status)
-    finally:
-        program.kill()
 
 
 DEFAULT_SWARM = ["200", "30", "2", "1", "0", "2", "2", "-"]
@@ -383,6 +382,13 @@ def swarm_settings():
     def closed():
         return wait_for(lambda: not windows_named("^Swarm Settings$"), 10) is not None
 
+    def accepted(box, swarm, closes, shows):
+        """Return is OK: the dialog closes, and the view starts `swarm` afresh."""
+        key(box, "Return")
+        check(closed(), closes)
+        check(wait_for(lambda: program.swarms()[-1] == swarm, 10) is not None,
+              "%s: %s" % (shows, program.swarms()[-1]))
+
     def typed(box, *fields):
         """Each field's text, the first replacing the selected text of the focused field, the
         others after a Tab, which selects the next field's text."""
@@ -393,7 +399,7 @@ def swarm_settings():
             xdo("type", "--delay", "20", text)
 
     program, window = start()
-    try:
+    with program:
         if not check(window is not None, "the program starts for the settings"):
             return
         check(program.swarms()[:1] == [DEFAULT_SWARM], "no stored settings: the program's own swarm %s" % program.swarms()[:1])
@@ -423,16 +429,11 @@ def swarm_settings():
         time.sleep(1)
         check(bool(windows_named("^Swarm Settings$")), "inertia 1.5 is refused: the dialog stays open")
         typed(box, "0.7")
-        key(box, "Return")
-        check(closed(), "good values: OK closes the dialog")
-        check(wait_for(lambda: program.swarms()[-1] == CHOSEN_SWARM, 10) is not None,
-              "OK restarts the swarm with the values: %s" % program.swarms()[-1])
+        accepted(box, CHOSEN_SWARM, "good values: OK closes the dialog", "OK restarts the swarm with the values")
         key(window, "alt+f")
         time.sleep(0.5)
         key(window, "x")
         check(program.wait(30) == 0, "File > Exit ends the program")
-    finally:
-        program.kill()
     settings = reg_query()
     for name, value in zip(("Particles", "Targets", "Space", "Seed", "Inertia", "Cognitive", "Social", "MaxSpeed"),
                            CHOSEN_SWARM):
@@ -446,7 +447,7 @@ def swarm_settings():
         for name, value in damage.items():
             run(["wine", "reg", "add", KEY + r"\Swarm", "/v", name, "/t", "REG_SZ", "/d", value, "/f"])
         program, window = start()
-        try:
+        with program:
             check(program.swarms()[:1] == [expected],
                   "the next start shows the kept swarm%s: %s" % (" with defaults for the damaged values" if damage else "",
                                                                  program.swarms()[:1]))
@@ -469,14 +470,10 @@ def swarm_settings():
             if check(box is not None, "the dialog opens once more"):
                 key(box, "alt+d")
                 time.sleep(0.5)
-                key(box, "Return")
-                check(closed(), "OK after Defaults closes the dialog")
-                check(wait_for(lambda: program.swarms()[-1] == DEFAULT_SWARM, 10) is not None,
-                      "Defaults then OK shows the program's own swarm: %s" % program.swarms()[-1])
+                accepted(box, DEFAULT_SWARM, "OK after Defaults closes the dialog",
+                         "Defaults then OK shows the program's own swarm")
             key(window, "alt+F4")
             program.wait(30)
-        finally:
-            program.kill()
     settings = reg_query()
     check(re.search(r"\n\s+Particles\s+REG_SZ\s+200\n", settings) is not None
           and re.search(r"\n\s+MaxSpeed\s+REG_SZ\s*\n", settings) is not None,

@@ -69,16 +69,22 @@ TEST(ViewPaint, AHiddenWindowIsDrawnOnlyOnceItIsShown)
         << std::hex << shown;
 }
 
-class InvalidatePaint : public testing::TestWithParam<bool> {};
+// A view on screen whose first paints are over, asked for a paint with or without erasing.
+class InvalidatePaint : public testing::TestWithParam<bool> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(host.open(view));
+        ASSERT_TRUE(WaitUntilQuiet(view)) << "the first exposes settle";
+    }
+
+    RecordingView view;
+    ViewHost host;
+};
 
 TEST_P(InvalidatePaint, PaintsLaterAndErasesOnlyWhenAsked)
 {
     const bool erase = GetParam();
-    RecordingView view;
-    ViewHost host;
-    ASSERT_TRUE(host.open(view));
-    ASSERT_TRUE(WaitUntilQuiet(view)) << "the first exposes settle";
-
     view.log.clear();
     host.window().invalidate(erase);
     host.window().invalidate(false);  // one paint answers both
