@@ -18,6 +18,15 @@ bool Failed(RenderHooks& hooks, const std::string& reason)
     return false;
 }
 
+// Opens what the job writes into (a file, a folder of frames); false, with the reason told,
+// when it cannot be.
+template <class Output>
+bool Opened(Output& output, const RenderRequest& request, RenderHooks& hooks)
+{
+    std::string error;
+    return output.open(request.output, error) || Failed(hooks, error);
+}
+
 // The frame source could not draw: say why, unless the caller stopped it.
 bool DrawFailed(RenderHooks& hooks, const FrameSource& source)
 {
@@ -54,10 +63,9 @@ bool DrawEachFrame(const RenderRequest& request, FrameSource& source, RenderHook
 
 bool RenderStill(const RenderRequest& request, RenderHooks& hooks)
 {
-    std::string error;
     OutputFile output;
-    if (!output.open(request.output, error))
-        return Failed(hooks, error);
+    if (!Opened(output, request, hooks))
+        return false;
     FrameSource source = SourceFor(request);
     // A late moment takes the swarm's Steps up to it, hours for the last iterations: they are
     // counted as a film's frames are.
@@ -70,6 +78,7 @@ bool RenderStill(const RenderRequest& request, RenderHooks& hooks)
         return DrawFailed(hooks, source);
     if (hooks.stopped())
         return false;
+    std::string error;
     if (!WritePng(source.frame(), output, error, true, [&hooks] { return hooks.stopped(); }))
         return hooks.stopped() ? false : Failed(hooks, error);
     return true;
@@ -77,11 +86,11 @@ bool RenderStill(const RenderRequest& request, RenderHooks& hooks)
 
 bool RenderFrames(const RenderRequest& request, RenderHooks& hooks)
 {
-    std::string error;
     FrameFolder folder;
-    if (!folder.open(request.output, error))
-        return Failed(hooks, error);
+    if (!Opened(folder, request, hooks))
+        return false;
     FrameSource source = SourceFor(request);
+    std::string error;
     const bool drawn = DrawEachFrame(request, source, hooks, [&](std::int64_t i) {
         std::string png;
         return EncodePng(source.frame(), png, error) && folder.add(i + 1, png, error);
@@ -101,10 +110,10 @@ bool RenderFrames(const RenderRequest& request, RenderHooks& hooks)
 bool RenderFilm(const RenderRequest& request, RenderHooks& hooks)
 {
     const std::function<bool()> stopped = [&hooks] { return hooks.stopped(); };
-    std::string error;
     OutputFile output;
-    if (!output.open(request.output, error))
-        return Failed(hooks, error);
+    if (!Opened(output, request, hooks))
+        return false;
+    std::string error;
     FilmEncoder encoder({request.kind, request.size.width, request.size.height, request.filmRate()});
     if (!encoder.start(output.temporaryPath(), error))
         return Failed(hooks, error);
