@@ -74,6 +74,17 @@ def _flag(name, value):
     return value
 
 
+def _shape(particles, targets, space):
+    """A swarm's counts and cube as every maker of a swarm takes them, types checked."""
+    return _whole('particles', particles), _whole('targets', targets), _real('space', space)
+
+
+def _rules(inertia, cognitive, social, max_speed):
+    """A swarm's rules as every maker of a swarm takes them, types checked."""
+    return (_real('inertia', inertia), _real('cognitive', cognitive), _real('social', social),
+            _optional_real('max_speed', max_speed))
+
+
 def _size(value):
     if not isinstance(value, (tuple, list)) or len(value) != 2:
         raise TypeError('size must be a (width, height) pair, not %r' % (value,))
@@ -103,10 +114,8 @@ class Swarm(_zarvex._Swarm):
                  space=_zarvex.DEFAULT_SPACE, seed=_zarvex.DEFAULT_SEED,
                  inertia=_zarvex.DEFAULT_INERTIA, cognitive=_zarvex.DEFAULT_COGNITIVE,
                  social=_zarvex.DEFAULT_SOCIAL, max_speed=_zarvex.DEFAULT_MAX_SPEED):
-        super().__init__(_whole('particles', particles), _whole('targets', targets),
-                         _real('space', space), _whole('seed', seed), _real('inertia', inertia),
-                         _real('cognitive', cognitive), _real('social', social),
-                         _optional_real('max_speed', max_speed))
+        super().__init__(*_shape(particles, targets, space), _whole('seed', seed),
+                         *_rules(inertia, cognitive, social, max_speed))
 
     def __repr__(self):
         after = '' if self.resets == 0 else ' after %d reset%s' % (

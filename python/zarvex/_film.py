@@ -79,7 +79,7 @@ def film(path, iterations=_zarvex.DEFAULT_FILM_ITERATIONS, fps=_zarvex.WINDOW_FP
     as zarvex-render --trails N does. progress=False draws no progress bar (one is drawn when tqdm is installed); `embed`
     chooses how a notebook shows the film (see Film).
     """
-    from . import _flag, _optional_real, _real, _size, _whole
+    from . import _flag, _real, _rules, _shape, _size, _whole
     if not isinstance(path, (str, os.PathLike)):
         raise TypeError('path must be a file name, not %s' % type(path).__name__)
     path = os.fspath(path)
@@ -94,14 +94,9 @@ def film(path, iterations=_zarvex.DEFAULT_FILM_ITERATIONS, fps=_zarvex.WINDOW_FP
     iterations = _whole('iterations', iterations)
     fps = _real('fps', fps)
     seed = _whole('seed', seed)
-    particles = _whole('particles', particles)
-    targets = _whole('targets', targets)
-    space = _real('space', space)
+    particles, targets, space = _shape(particles, targets, space)
     turning = _flag('turning', turning)
-    inertia = _real('inertia', inertia)
-    cognitive = _real('cognitive', cognitive)
-    social = _real('social', social)
-    max_speed = _optional_real('max_speed', max_speed)
+    inertia, cognitive, social, max_speed = _rules(inertia, cognitive, social, max_speed)
     trails = _whole('trails', trails)
 
     bar = None
