@@ -29,13 +29,10 @@ public:
 
     virtual void setCursor(Cursor cursor) = 0;
 
-    virtual int clientWidth() const = 0;
-    virtual int clientHeight() const = 0;
-
     // Device pixels per pixel of the window's own measure: 2 on a screen scaled to twice the
-    // size. The client size above is in device pixels already; a view asks for what it sizes
-    // in pixels itself (a font's height) in device pixels by this much. A window system that
-    // does not scale leaves it at 1.
+    // size. The sizes OnSize tells the view are in device pixels already; a view asks for what
+    // it sizes in pixels itself (a font's height) in device pixels by this much. A window
+    // system that does not scale leaves it at 1.
     virtual double pixelRatio() const { return 1.0; }
 };
 

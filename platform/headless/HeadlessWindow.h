@@ -42,13 +42,23 @@ public:
 
     // A new pbuffer of the new size, then OnSize(SIZE_RESTORED, width, height).
     void resize(int width, int height);
+    int clientWidth() const { return m_width; }
+    int clientHeight() const { return m_height; }
+    // 1 unless a test plays a scaled screen; the pbuffer's size is in device pixels either way.
+    double pixelRatio() const override { return m_pixelRatio; }
+    void setPixelRatio(double ratio) { m_pixelRatio = ratio; }
 
-    // Delivers one expiry of timer id to the view's OnTimer; false (and nothing delivered)
-    // when no such timer is set.
+    // The view's timers are kept, not run: fireTimer delivers one expiry of timer id to the
+    // view's OnTimer; false (and nothing delivered) when no such timer is set.
+    void setTimer(unsigned id, unsigned milliseconds) override;
+    void killTimer(unsigned id) override;
     bool fireTimer(unsigned id);
     // The timers set now: id to period in milliseconds.
     const std::map<unsigned, unsigned>& timers() const { return m_timers; }
 
+    // A paint asked for waits until processPaint, or until redrawNow runs it at once.
+    void invalidate(bool erase) override;
+    void redrawNow() override;
     bool paintPending() const { return m_paintPending; }
     // Runs a pending paint: OnEraseBkgnd when an erase was asked for, then OnDraw.
     // False when no paint was pending.
@@ -58,10 +68,13 @@ public:
 
     // A WM_SETCURSOR: the view's OnSetCursor, and the arrow when it sets no cursor itself.
     bool setCursorMessage(unsigned hitTest, unsigned message);
+    void setCursor(Cursor cursor) override;
     std::optional<Cursor> cursor() const { return m_cursor; }
     int cursorSets() const { return m_cursorSets; }
 
-    // The frame the last swapBuffers presented (all zero before any); sized as the window.
+    // A device context on the pbuffer, and the frame the last swapBuffers presented (all zero
+    // before any), sized as the window.
+    std::unique_ptr<DeviceContext> getDC() override;
     Frame readPixels() const { return m_surface->lastFrame(); }
     // The device context's record, and the palette selected into it now. Both outlive
     // destroy(), so teardown can be checked.
@@ -71,19 +84,6 @@ public:
     FailurePlan& failures() { return m_surface->failures(); }
     // The request as the view left it in PreCreateWindow.
     const CreateStruct& createStruct() const { return m_createStruct; }
-
-    // Window
-    std::unique_ptr<DeviceContext> getDC() override;
-    void setTimer(unsigned id, unsigned milliseconds) override;
-    void killTimer(unsigned id) override;
-    void invalidate(bool erase) override;
-    void redrawNow() override;
-    void setCursor(Cursor cursor) override;
-    int clientWidth() const override { return m_width; }
-    int clientHeight() const override { return m_height; }
-    // 1 unless a test plays a scaled screen; the pbuffer's size is in device pixels either way.
-    double pixelRatio() const override { return m_pixelRatio; }
-    void setPixelRatio(double ratio) { m_pixelRatio = ratio; }
 
 private:
     View& m_view;

@@ -33,6 +33,8 @@ public:
     // The client area's size in device pixels, as the container lays it out. OnSize hears of
     // every change, a size of zero included.
     void setClientSize(int width, int height);
+    int clientWidth() const { return m_clientWidth; }
+    int clientHeight() const { return m_clientHeight; }
 
     // platform::Window
     std::unique_ptr<DeviceContext> getDC() override;
@@ -41,8 +43,6 @@ public:
     void invalidate(bool erase) override;
     void redrawNow() override;
     void setCursor(Cursor cursor) override;
-    int clientWidth() const override { return m_clientWidth; }
-    int clientHeight() const override { return m_clientHeight; }
     double pixelRatio() const override { return devicePixelRatio(); }
 
     const WindowTimers& timers() const { return m_timers; }

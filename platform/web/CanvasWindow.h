@@ -35,6 +35,8 @@ public:
 
     // Takes the canvas's CSS size again (after the page's layout changed) and tells the view.
     void fitToPage();
+    int clientWidth() const { return m_width; }
+    int clientHeight() const { return m_height; }
     // Whether a timer of this id runs.
     bool hasTimer(unsigned id) const { return m_timers.count(id) != 0; }
 
@@ -45,8 +47,6 @@ public:
     void invalidate(bool erase) override;
     void redrawNow() override;
     void setCursor(Cursor cursor) override;
-    int clientWidth() const override { return m_width; }
-    int clientHeight() const override { return m_height; }
     double pixelRatio() const override { return m_ratio; }
 
     // An interval of the page has fired: the timer it belongs to ticks, if it still exists.

@@ -43,6 +43,8 @@ public:
     void show();
     // Resizes the client area (top-level) or the window (child); the view hears WM_SIZE.
     void resize(int width, int height);
+    int clientWidth() const;
+    int clientHeight() const;
 
     // How many WM_PAINTs reached the view's OnDraw.
     int paintCount() const { return m_paintCount; }
@@ -54,8 +56,6 @@ public:
     void invalidate(bool erase) override;
     void redrawNow() override;
     void setCursor(Cursor cursor) override;
-    int clientWidth() const override;
-    int clientHeight() const override;
 
 private:
     friend struct WindowMessages;

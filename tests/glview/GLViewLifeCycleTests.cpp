@@ -99,8 +99,6 @@ public:
     void invalidate(bool erase) override { m_script.log.push_back(erase ? "invalidate erase" : "invalidate"); }
     void redrawNow() override {}
     void setCursor(Cursor) override {}
-    int clientWidth() const override { return 0; }
-    int clientHeight() const override { return 0; }
 
 private:
     Script& m_script;

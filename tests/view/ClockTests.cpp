@@ -359,8 +359,6 @@ public:
     void invalidate(bool) override {}
     void redrawNow() override { ++redraws; }
     void setCursor(platform::Cursor) override {}
-    int clientWidth() const override { return 0; }
-    int clientHeight() const override { return 0; }
 };
 
 TEST(ViewLifetime, DestroyingTheViewKillsItsTimer)
