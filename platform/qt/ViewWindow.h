@@ -35,17 +35,19 @@ public:
     void setClientSize(int width, int height);
     int clientWidth() const { return m_clientWidth; }
     int clientHeight() const { return m_clientHeight; }
+    double pixelRatio() const override { return devicePixelRatio(); }
 
-    // platform::Window
-    std::unique_ptr<DeviceContext> getDC() override;
+    // The view's timers, each tick posted to the window.
     void setTimer(unsigned id, unsigned milliseconds) override;
     void killTimer(unsigned id) override;
+    const WindowTimers& timers() const { return m_timers; }
+
+    // Painting: a paint asked for waits for Qt's next update request; redrawNow paints at
+    // once. The device context is the window's GL surface.
+    std::unique_ptr<DeviceContext> getDC() override;
     void invalidate(bool erase) override;
     void redrawNow() override;
     void setCursor(Cursor cursor) override;
-    double pixelRatio() const override { return devicePixelRatio(); }
-
-    const WindowTimers& timers() const { return m_timers; }
 
 protected:
     bool event(QEvent* event) override;

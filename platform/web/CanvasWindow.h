@@ -37,17 +37,19 @@ public:
     void fitToPage();
     int clientWidth() const { return m_width; }
     int clientHeight() const { return m_height; }
-    // Whether a timer of this id runs.
-    bool hasTimer(unsigned id) const { return m_timers.count(id) != 0; }
+    double pixelRatio() const override { return m_ratio; }
 
-    // Window
-    std::unique_ptr<DeviceContext> getDC() override;
+    // The view's timers are the page's intervals; whether one of this id runs.
     void setTimer(unsigned id, unsigned milliseconds) override;
     void killTimer(unsigned id) override;
+    bool hasTimer(unsigned id) const { return m_timers.count(id) != 0; }
+
+    // Painting: a paint asked for comes with the browser's next animation frame; redrawNow
+    // paints at once. The device context is the canvas's WebGL context.
+    std::unique_ptr<DeviceContext> getDC() override;
     void invalidate(bool erase) override;
     void redrawNow() override;
     void setCursor(Cursor cursor) override;
-    double pixelRatio() const override { return m_ratio; }
 
     // An interval of the page has fired: the timer it belongs to ticks, if it still exists.
     static void OnInterval(int key);
