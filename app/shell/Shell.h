@@ -11,6 +11,7 @@
 #include "Dialog.h"
 
 #include "app/shell/ApplicationCore.h"
+#include "app/shell/DialogCore.h"
 #include "app/shell/Document.h"
 #include "app/shell/FrameCore.h"
 #include "app/shell/HostedView.h"

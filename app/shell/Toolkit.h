@@ -21,17 +21,17 @@
 //   Profile.h       Profile (Open, GetString, GetInt, RemoveSection, WriteString, WriteInt, Flush);
 // - FrameWnd (FrameWnd.h) on FrameCore, implementing FrameToolkit below, and the control bars
 //   the program's frame docks: ToolBar (CreateEx, LoadToolBar, EnableDocking) and StatusBar
-//   (Create, SetIndicators); Dialog (Dialog.h), a modal dialog from its resource id
-//   (DoModal, OnInitDialog, OnOK, OnCancel, OnButton, and GetItemText, SetItemText, FocusItem
-//   and EndDialog for its controls by id);
+//   (Create, SetIndicators);
+// - Dialog (Dialog.h) on DialogCore, implementing DialogToolkit below: a modal dialog shown
+//   from its resource id, its controls by id, and the end of its modal loop;
 // - Application (Application.h) on ApplicationCore, implementing ApplicationToolkit below,
 //   with WinMain, the whole life of the process around the toolkit's event loop;
 // - the document's files (DocumentFiles.cpp): Document::OnOpenDocument and OnSaveDocument and
 //   the functions declared at the end here; HostPlatformView (PlatformView.h).
 //
 // The sequences around these (making the main window, the view inside it, the program's
-// name, the closing rule, the idle update, the messages about files) are the shell's, in
-// app/shell/; a toolkit writes none of them again.
+// name, the closing rule, the idle update, the messages about files, what a dialog's buttons
+// do) are the shell's, in app/shell/; a toolkit writes none of them again.
 #include "ShellText.h"
 #include "NativeWindow.h"
 
@@ -138,6 +138,28 @@ protected:
     virtual void OnAppNamed() {}
     // Ends the event loop, and so the program.
     virtual void EndEventLoop() = 0;
+};
+
+// What the toolkit's modal dialog does for DialogCore.
+class DialogToolkit {
+public:
+    virtual ~DialogToolkit() = default;
+
+    // The control with this id while the dialog is shown: the words of an edit field or a
+    // text, and putting the focus in a field, its text selected, as the system's dialogs do.
+    virtual Text GetItemText(int id) const = 0;
+    virtual void SetItemText(int id, const Text& text) = 0;
+    virtual void FocusItem(int id) = 0;
+    // Closes the dialog; DoModal returns `result`.
+    virtual void EndDialog(int result) = 0;
+
+protected:
+    // Makes the dialog of resource `templateId`, owned by the program's main window, calls
+    // OnInitDialog once its controls are there and waits until the dialog is closed, giving
+    // each click of a button to OnButtonClicked. Returns what closed it: EndDialog's result,
+    // or IDCANCEL for Esc and the close box; -1 at once, with nothing shown, when the dialog
+    // cannot be made.
+    virtual int RunModal(unsigned templateId) = 0;
 };
 
 // The document's files as the toolkit's file system has them.

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "ProgramFixture.h"
+#include "app/CAboutDialog.h"
 #include "app/shell/Ids.h"
 #include "platform/qt/ViewWindow.h"
 #include "view/Commands.h"
@@ -127,6 +128,27 @@ TEST_F(AboutRoute, ABoxThatCannotBeShownStillPausesAndPlays)
     for (const auto& c : app.View()->commands)
         ran.push_back(c.id);
     EXPECT_EQ(ran, (std::vector<unsigned>{ID_PAUSE, ID_PLAY}));
+    EXPECT_EQ(CAboutDialog().DoModal(), -1);
+}
+
+TEST_F(AboutRoute, DoModalSaysWhatClosedTheBox)
+{
+    ASSERT_TRUE(Start());
+    const struct {
+        Close close;
+        int result;
+    } cases[] = {
+        {Close::OkButton, shell::IDOK},
+        {Close::Enter, shell::IDOK},
+        {Close::Escape, shell::IDCANCEL},
+        {Close::CloseBox, shell::IDCANCEL},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.close));
+        auto seen = apptest::WhenModalShown([&](QWidget* box) { CloseBox(box, c.close); });
+        EXPECT_EQ(CAboutDialog().DoModal(), c.result);
+        EXPECT_TRUE(**seen);
+    }
 }
 
 TEST_F(About, BoxShowsIconNameAndNoticeWithOkAtTopRight)

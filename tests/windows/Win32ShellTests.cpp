@@ -1,5 +1,6 @@
 // The Win32 shell's own rules, on the system's calls under Wine: the recent-file list in the
-// registry, a save over a read-only file, and the command line's switches.
+// registry, a save over a read-only file, a dialog that cannot be made, and the command
+// line's switches.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,6 +9,7 @@
 #include "app/shell/CommandLineInfo.h"
 #include "app/shell/Document.h"
 #include "app/shell/RecentFileList.h"
+#include "Dialog.h"
 #include "platform/headless/RecordingMessageBoxes.h"
 #include "platform/win32/WinApi.h"
 
@@ -175,6 +177,13 @@ TEST(Win32Save, AReadOnlyFileIsRefusedWithAccessDeniedAndKeptAsItWas)
     SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
     DeleteFileW(path.c_str());
     RemoveDirectoryW(dir.c_str());
+}
+
+// The tests' program has no dialog resources: the dialog is never shown, and says so.
+TEST(Win32Dialog, OneWhoseResourceIsMissingReturnsMinusOneAtOnce)
+{
+    shell::Dialog dialog(100);
+    EXPECT_EQ(dialog.DoModal(), -1);
 }
 
 // "/" starts a switch as "-" does; a switch is never taken for a file.

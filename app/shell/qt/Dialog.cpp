@@ -10,7 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "platform/MessageBox.h"
+#include "app/shell/Ids.h"
 #include "app/shell/qt/Application.h"
 #include "app/shell/qt/FrameWnd.h"
 #include "app/shell/qt/Resources.h"
@@ -18,9 +18,6 @@
 namespace shell {
 
 namespace {
-
-using platform::IDCANCEL;
-using platform::IDOK;
 
 // The size the system shows a static icon at.
 constexpr int kIconSize = 32;
@@ -77,7 +74,7 @@ std::optional<DialogTemplate> ParseDialogTemplate(const QByteArray& data)
 }
 
 Dialog::Dialog(unsigned templateId, QWidget* parent)
-    : m_templateId(templateId), m_requestedParent(parent)
+    : DialogCore(templateId), m_requestedParent(parent)
 {
 }
 
@@ -156,14 +153,7 @@ bool Dialog::Build(const Resources& res, const DialogTemplate& layout)
             button->setDefault(isDefault);
             button->setAutoDefault(isDefault);
             const int id = control.id;
-            connect(button, &QPushButton::clicked, this, [this, id] {
-                if (id == IDOK)
-                    OnOK();
-                else if (id == IDCANCEL)
-                    OnCancel();
-                else
-                    OnButton(id);
-            });
+            connect(button, &QPushButton::clicked, this, [this, id] { OnButtonClicked(id); });
             if (!focus)
                 focus = button;
             made = button;
@@ -215,39 +205,26 @@ void Dialog::FocusItem(int id)
 
 void Dialog::EndDialog(int result)
 {
-    if (result == IDOK)
-        accept();
-    else if (result == IDCANCEL)
-        reject();
-    else
-        done(result);
+    done(result);
 }
 
-void Dialog::OnOK()
-{
-    EndDialog(IDOK);
-}
-
-void Dialog::OnCancel()
-{
-    EndDialog(IDCANCEL);
-}
-
-int Dialog::DoModal()
+int Dialog::RunModal(unsigned templateId)
 {
     Application* app = Application::Current();
     if (!app)
         return -1;
     const std::optional<DialogTemplate> layout =
-        ParseDialogTemplate(app->GetResources().Load(Resources::DialogName(m_templateId)));
+        ParseDialogTemplate(app->GetResources().Load(Resources::DialogName(templateId)));
     if (!layout)
         return -1;
     QWidget* owner = m_requestedParent ? m_requestedParent : app->GetMainWnd();
     setParent(owner, windowFlags());
     if (!Build(app->GetResources(), *layout) || !OnInitDialog())
         return -1;
+    // Esc and the close box reject the dialog.
+    static_assert(IDOK == QDialog::Accepted);
     const int result = exec();
-    return result == QDialog::Accepted ? IDOK : result == QDialog::Rejected ? IDCANCEL : result;
+    return result == QDialog::Rejected ? IDCANCEL : result;
 }
 
 }  // namespace shell

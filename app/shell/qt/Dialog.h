@@ -7,6 +7,8 @@
 #include <QRect>
 #include <QString>
 
+#include "app/shell/DialogCore.h"
+
 // Modal dialogs built from a dialog resource: a caption, a font, and controls placed in
 // dialog units, which scale with the dialog's font so the layout keeps its proportions
 // whatever font the system substitutes.
@@ -35,41 +37,27 @@ struct DialogTemplate {
 // Null when the resource is missing or malformed.
 std::optional<DialogTemplate> ParseDialogTemplate(const QByteArray& data);
 
-class Dialog : public QDialog {
+class Dialog : public QDialog, public DialogCore {
 public:
-    // No parent: the program's main window owns the dialog while it is shown.
+    // `parent` owns the dialog while it is shown in place of the program's main window.
     explicit Dialog(unsigned templateId, QWidget* parent = nullptr);
-
-    // Shows the dialog and waits until it is closed. Returns the id of the button that closed
-    // it (1 for OK and Enter, 2 for Cancel, Esc and the close box), or -1 at once, with
-    // nothing shown, when the dialog cannot be made.
-    int DoModal();
 
     // Dialog units to pixels, for the font in use.
     QRect MapDialogRect(const QRect& units) const;
 
-    // The control with this id while the dialog is shown (its object name is "item<id>"):
-    // the words of an edit field or a text, and putting the focus in a field, its text
-    // selected, as the system's dialogs do.
-    QString GetItemText(int id) const;
-    void SetItemText(int id, const QString& text);
-    void FocusItem(int id);
-    // Closes the dialog; DoModal returns `result`.
-    void EndDialog(int result);
+    // A control's object name is "item<id>".
+    QString GetItemText(int id) const override;
+    void SetItemText(int id, const QString& text) override;
+    void FocusItem(int id) override;
+    void EndDialog(int result) override;
 
 protected:
-    virtual bool OnInitDialog() { return true; }
-    // OK (and Enter) and Cancel close the dialog with their ids; other buttons do nothing
-    // unless a dialog says otherwise. Esc and the close box always cancel.
-    virtual void OnOK();
-    virtual void OnCancel();
-    virtual void OnButton(int id) { (void)id; }
+    int RunModal(unsigned templateId) override;
 
 private:
     QWidget* Item(int id) const;
     bool Build(const Resources& res, const DialogTemplate& layout);
 
-    unsigned m_templateId;
     QWidget* m_requestedParent;
     QSize m_baseUnits;
 };

@@ -21,12 +21,7 @@ struct DialogMessages {
             if (!dialog || HIWORD(wParam) != BN_CLICKED)
                 return FALSE;  // what a field says of its typing
             // OK and Enter, Cancel, Esc and the close box, and the dialog's own buttons.
-            if (LOWORD(wParam) == IDOK)
-                dialog->OnOK();
-            else if (LOWORD(wParam) == IDCANCEL)
-                dialog->OnCancel();
-            else
-                dialog->OnButton(LOWORD(wParam));
+            dialog->OnButtonClicked(LOWORD(wParam));
             return TRUE;
         default:
             return FALSE;
@@ -63,24 +58,14 @@ void Dialog::EndDialog(int result)
         ::EndDialog(m_hwnd, result);
 }
 
-void Dialog::OnOK()
-{
-    EndDialog(IDOK);
-}
-
-void Dialog::OnCancel()
-{
-    EndDialog(IDCANCEL);
-}
-
-int Dialog::DoModal()
+int Dialog::RunModal(unsigned templateId)
 {
     HWND owner = nullptr;
     if (Application* app = Application::Current())
         if (FrameWnd* frame = app->GetMainWnd())
             owner = frame->Handle();
     const INT_PTR result =
-        DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(m_templateId), owner,
+        DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(templateId), owner,
                         &DialogMessages::Procedure, reinterpret_cast<LPARAM>(this));
     m_hwnd = nullptr;
     return result <= 0 ? -1 : static_cast<int>(result);
