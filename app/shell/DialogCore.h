@@ -24,9 +24,8 @@ public:
 protected:
     virtual bool OnInitDialog() { return true; }
     // OK (and Enter) and Cancel close the dialog with their ids; other buttons do nothing
-    // unless a dialog says otherwise. Esc and the close box cancel too: Windows' dialog
-    // manager sends them as a click of Cancel, so they come here, while Qt's dialog closes
-    // with IDCANCEL at once.
+    // unless a dialog says otherwise. Esc and the close box come as a click of Cancel, on
+    // every toolkit.
     virtual void OnOK();
     virtual void OnCancel();
     virtual void OnButton(int id) { (void)id; }

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <string>
+
 #include "ProgramFixture.h"
 #include "app/CAboutDialog.h"
 #include "app/shell/Ids.h"
@@ -131,22 +133,43 @@ TEST_F(AboutRoute, ABoxThatCannotBeShownStillPausesAndPlays)
     EXPECT_EQ(CAboutDialog().DoModal(), -1);
 }
 
-TEST_F(AboutRoute, DoModalSaysWhatClosedTheBox)
+// The About box, noting which of its closing hooks ran.
+class NotingAboutDialog : public CAboutDialog {
+public:
+    std::string hook;
+
+protected:
+    void OnOK() override
+    {
+        hook = "OnOK";
+        CAboutDialog::OnOK();
+    }
+    void OnCancel() override
+    {
+        hook = "OnCancel";
+        CAboutDialog::OnCancel();
+    }
+};
+
+TEST_F(AboutRoute, DoModalSaysWhatClosedTheBoxAndEscapeCancelsAsTheCancelButtonWould)
 {
     ASSERT_TRUE(Start());
     const struct {
         Close close;
         int result;
+        std::string hook;
     } cases[] = {
-        {Close::OkButton, shell::IDOK},
-        {Close::Enter, shell::IDOK},
-        {Close::Escape, shell::IDCANCEL},
-        {Close::CloseBox, shell::IDCANCEL},
+        {Close::OkButton, shell::IDOK, "OnOK"},
+        {Close::Enter, shell::IDOK, "OnOK"},
+        {Close::Escape, shell::IDCANCEL, "OnCancel"},
+        {Close::CloseBox, shell::IDCANCEL, "OnCancel"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.close));
         auto seen = apptest::WhenModalShown([&](QWidget* box) { CloseBox(box, c.close); });
-        EXPECT_EQ(CAboutDialog().DoModal(), c.result);
+        NotingAboutDialog box;
+        EXPECT_EQ(box.DoModal(), c.result);
+        EXPECT_EQ(box.hook, c.hook);
         EXPECT_TRUE(**seen);
     }
 }

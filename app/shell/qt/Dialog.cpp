@@ -208,6 +208,11 @@ void Dialog::EndDialog(int result)
     done(result);
 }
 
+void Dialog::reject()
+{
+    OnButtonClicked(IDCANCEL);
+}
+
 int Dialog::RunModal(unsigned templateId)
 {
     Application* app = Application::Current();
@@ -221,7 +226,7 @@ int Dialog::RunModal(unsigned templateId)
     setParent(owner, windowFlags());
     if (!Build(app->GetResources(), *layout) || !OnInitDialog())
         return -1;
-    // Esc and the close box reject the dialog.
+    // Esc and the close box end as Cancel does, through reject.
     static_assert(IDOK == QDialog::Accepted);
     const int result = exec();
     return result == QDialog::Rejected ? IDCANCEL : result;

@@ -53,6 +53,8 @@ public:
 
 protected:
     int RunModal(unsigned templateId) override;
+    // Esc and the close box: as on Windows, a click of Cancel.
+    void reject() override;
 
 private:
     QWidget* Item(int id) const;
