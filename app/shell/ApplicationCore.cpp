@@ -3,7 +3,7 @@
 #include "app/shell/DocTemplate.h"
 #include "app/shell/Ids.h"
 #include "app/shell/CommandLineInfo.h"
-#include "app/shell/Shell.h"
+#include "app/shell/FrameCore.h"
 
 namespace shell {
 
@@ -28,9 +28,9 @@ ApplicationCore::~ApplicationCore()
         s_current = nullptr;
 }
 
-Application* ApplicationCore::Current()
+ApplicationCore* ApplicationCore::Current()
 {
-    return static_cast<Application*>(s_current);
+    return s_current;
 }
 
 bool ApplicationCore::Startup(const TextList& arguments)
@@ -80,7 +80,7 @@ void ApplicationCore::LoadStdProfileSettings(int maxRecentFiles)
 
 std::unique_ptr<Profile> ApplicationCore::OpenProfile(ProfileAccess access) const
 {
-    return Profile::Open(m_registryKey, m_appName, access);
+    return OpenSettings(m_registryKey, m_appName, access);
 }
 
 void ApplicationCore::SaveStdProfileSettings()
@@ -99,7 +99,7 @@ void ApplicationCore::SaveStdProfileSettings()
 
 void ApplicationCore::AddDocTemplate(std::unique_ptr<SingleDocTemplate> docTemplate)
 {
-    docTemplate->SetApplication(static_cast<Application*>(this));
+    docTemplate->SetApplication(this);
     m_templates.push_back(std::move(docTemplate));
 }
 
@@ -110,7 +110,8 @@ SingleDocTemplate* ApplicationCore::GetDocTemplate() const
 
 void ApplicationCore::ParseCommandLine(CommandLineInfo& info) const
 {
-    info.Parse(m_arguments.size() > 1 ? TextList(m_arguments.begin() + 1, m_arguments.end()) : TextList());
+    info.Parse(m_arguments.size() > 1 ? TextList(m_arguments.begin() + 1, m_arguments.end()) : TextList(),
+               SwitchStarts());
 }
 
 bool ApplicationCore::ProcessShellCommand(const CommandLineInfo& info)
@@ -126,7 +127,7 @@ bool ApplicationCore::ProcessShellCommand(const CommandLineInfo& info)
         // The document is opened for printing; this framework's programs have no print
         // command, so nothing more happens and the program ends.
         if (docTemplate && !IsEmpty(info.fileName) && docTemplate->OpenDocumentFile(info.fileName)) {
-            if (FrameWnd* frame = GetMainWnd())
+            if (FrameCore* frame = GetMainWnd())
                 frame->ExecuteCommand(ID_FILE_PRINT_DIRECT);
         }
         return false;
@@ -151,7 +152,7 @@ bool ApplicationCore::OnCmdMsg(unsigned id, platform::CommandState* state)
 
 void ApplicationCore::OnAppExit()
 {
-    if (FrameWnd* frame = GetMainWnd())
+    if (FrameCore* frame = GetMainWnd())
         frame->CloseWindow();
 }
 

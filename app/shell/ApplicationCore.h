@@ -15,9 +15,7 @@
 // resources and the dialogs (ApplicationToolkit).
 namespace shell {
 
-class Application;
 struct CommandLineInfo;
-class FrameWnd;
 class SingleDocTemplate;
 
 class ApplicationCore : public platform::CommandTarget, public ApplicationToolkit {
@@ -28,7 +26,7 @@ public:
     ~ApplicationCore() override;
 
     // The application object of the process: the one constructed last and still alive.
-    static Application* Current();
+    static ApplicationCore* Current();
 
     // Reads the resources, takes the program's name (its title string, or what the system
     // calls it) and arguments, its own name first, and calls InitInstance.

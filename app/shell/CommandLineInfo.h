@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "app/shell/ShellCommandLine.h"
 #include "app/shell/Toolkit.h"
 
@@ -13,8 +15,9 @@ struct CommandLineInfo {
     ShellCommand command = ShellCommand::FileNew;
     Text fileName;
 
-    // Arguments after the program's name.
-    void Parse(const TextList& arguments);
+    // Arguments after the program's name; a switch starts with one of `switchStarts`
+    // (ApplicationToolkit::SwitchStarts).
+    void Parse(const TextList& arguments, std::string_view switchStarts);
 };
 
 }  // namespace shell

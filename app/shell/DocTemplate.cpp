@@ -1,11 +1,10 @@
 #include "app/shell/DocTemplate.h"
 
-#include "app/shell/Toolkit.h"
-
 #include "platform/MessageBox.h"
-#include "app/shell/FrameworkStrings.h"
+#include "app/shell/ApplicationCore.h"
 #include "app/shell/Document.h"
-#include "app/shell/Shell.h"
+#include "app/shell/FrameCore.h"
+#include "app/shell/FrameworkStrings.h"
 
 namespace shell {
 
@@ -43,7 +42,7 @@ Document* SingleDocTemplate::OpenDocumentFile(const Text& path)
         return nullptr;
 
     std::unique_ptr<Document> document = m_documentClass ? m_documentClass() : nullptr;
-    std::unique_ptr<FrameWnd> frame;
+    std::unique_ptr<FrameCore> frame;
     if (document) {
         document->SetApplication(m_app);
         frame = m_frameClass ? m_frameClass() : nullptr;
@@ -54,7 +53,7 @@ Document* SingleDocTemplate::OpenDocumentFile(const Text& path)
         return nullptr;
     }
 
-    FrameWnd* frameWnd = frame.get();
+    FrameCore* frameWnd = frame.get();
     document->SetTitleListener([frameWnd] { frameWnd->OnUpdateFrameTitle(); });
     const bool ready = IsEmpty(path) ? (SetDefaultTitle(*document), document->OnNewDocument())
                                      : document->OnOpenDocument(path);

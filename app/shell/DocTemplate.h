@@ -7,16 +7,15 @@
 #include "app/shell/HostedView.h"
 
 // A single-document template: it binds a document class, a frame class and a view class to
-// one resource id, and makes the one document with its frame and view. One source for every
-// toolkit: its names and paths are the toolkit's Text.
+// one resource id, and makes the one document with its frame and view.
 namespace shell {
 
-class Application;
+class ApplicationCore;
 class Document;
-class FrameWnd;
+class FrameCore;
 
 using DocumentClass = std::function<std::unique_ptr<Document>()>;
-using FrameClass = std::function<std::unique_ptr<FrameWnd>()>;
+using FrameClass = std::function<std::unique_ptr<FrameCore>()>;
 
 class SingleDocTemplate {
 public:
@@ -37,7 +36,7 @@ public:
     Text GetDocString(DocStringIndex index) const;
 
     // Set when the application adds the template.
-    void SetApplication(Application* app) { m_app = app; }
+    void SetApplication(ApplicationCore* app) { m_app = app; }
 
 private:
     void SetDefaultTitle(Document& document) const;
@@ -46,10 +45,10 @@ private:
     DocumentClass m_documentClass;
     FrameClass m_frameClass;
     ViewClass m_viewClass;
-    Application* m_app = nullptr;
+    ApplicationCore* m_app = nullptr;
     // The frame goes before the document it shows.
     std::unique_ptr<Document> m_document;
-    std::unique_ptr<FrameWnd> m_frame;
+    std::unique_ptr<FrameCore> m_frame;
 };
 
 }  // namespace shell

@@ -1,11 +1,9 @@
 #include "app/shell/Document.h"
 
-#include "app/shell/Toolkit.h"
-
 #include "platform/MessageBox.h"
+#include "app/shell/ApplicationCore.h"
 #include "app/shell/FrameworkStrings.h"
 #include "app/shell/Ids.h"
-#include "app/shell/Shell.h"
 
 namespace shell {
 

@@ -13,7 +13,7 @@
 // how a file is opened, replaced and named is the toolkit's (its DocumentFiles.cpp).
 namespace shell {
 
-class Application;
+class ApplicationCore;
 
 class Document : public platform::CommandTarget {
 public:
@@ -53,11 +53,11 @@ public:
     void SetPathName(const Text& path, bool addToRecentFiles = true);
 
     // Set by the document template.
-    void SetApplication(Application* app) { m_app = app; }
+    void SetApplication(ApplicationCore* app) { m_app = app; }
     void SetTitleListener(std::function<void()> listener) { m_titleListener = std::move(listener); }
 
 private:
-    Application* m_app = nullptr;
+    ApplicationCore* m_app = nullptr;
     Text m_title;
     Text m_pathName;
     std::function<void()> m_titleListener;

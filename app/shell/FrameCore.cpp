@@ -2,11 +2,11 @@
 
 #include <functional>
 
+#include "app/shell/ApplicationCore.h"
 #include "app/shell/BarStyles.h"
 #include "app/shell/CommandRoute.h"
 #include "app/shell/Document.h"
 #include "app/shell/Ids.h"
-#include "app/shell/Shell.h"
 
 namespace shell {
 
@@ -47,13 +47,7 @@ FrameCore::FrameCore()
 
 FrameCore::~FrameCore() = default;
 
-const Resources& FrameCore::GetResources() const
-{
-    static const Resources none;
-    return m_app ? m_app->GetResources() : none;
-}
-
-bool FrameCore::LoadFrame(unsigned resourceId, Application* app, const CreateContext& context)
+bool FrameCore::LoadFrame(unsigned resourceId, ApplicationCore* app, const CreateContext& context)
 {
     m_app = app;
     m_document = context.document;
@@ -65,7 +59,7 @@ bool FrameCore::LoadFrame(unsigned resourceId, Application* app, const CreateCon
         return false;
 
     // The view's creation may already ask for the main window.
-    FrameWnd* self = static_cast<FrameWnd*>(this);
+    FrameCore* self = this;
     if (app && !app->GetMainWnd())
         app->SetMainWnd(self);
     if (!CreateFrameWindow(resourceId, cs, context)) {
@@ -98,7 +92,7 @@ void FrameCore::OnUpdateFrameTitle()
 
 void FrameCore::OnFrameClosed()
 {
-    if (m_app && m_app->GetMainWnd() == static_cast<FrameWnd*>(this))
+    if (m_app && m_app->GetMainWnd() == this)
         m_app->OnMainWindowClosed();
 }
 
@@ -112,7 +106,7 @@ Text FrameCore::FrameTitle() const
 {
     Text title = m_title;
     if (m_document)
-        title += TextFromUtf8(" - ") + m_document->GetTitle();
+        title += u" - " + m_document->GetTitle();
     return title;
 }
 

@@ -18,9 +18,8 @@
 // bars (FrameToolkit).
 namespace shell {
 
-class Application;
+class ApplicationCore;
 class Document;
-class Resources;
 
 inline constexpr std::uint32_t WS_OVERLAPPEDWINDOW = 0x00CF0000;
 // The frame's title shows the document's after its own.
@@ -40,7 +39,7 @@ public:
     // frame is the application's main window from then on, when it has none yet. False when
     // the menu is missing, either step refuses, or the window cannot be made; the
     // application then has no main window again.
-    bool LoadFrame(unsigned resourceId, Application* app, const CreateContext& context);
+    bool LoadFrame(unsigned resourceId, ApplicationCore* app, const CreateContext& context);
     virtual bool PreCreateWindow(platform::CreateStruct& cs);
     // Creates the view as the frame's client. -1 when the view cannot be created.
     virtual int OnCreate(const CreateContext& context);
@@ -55,9 +54,8 @@ public:
 
     void EnableDocking(std::uint32_t align);
 
-    // The application's resources; none before LoadFrame.
-    const Resources& GetResources() const;
-    Application* GetApp() const { return m_app; }
+    // The application; none before LoadFrame.
+    ApplicationCore* GetApp() const { return m_app; }
     Document* GetActiveDocument() const { return m_document; }
     HostedView* GetActiveView() const { return m_view.get(); }
     // The window title of the frame's resource string, without the document's part.
@@ -80,7 +78,7 @@ private:
     CommandRoute Route();
 
     std::unique_ptr<platform::CommandTarget> m_ownCommands;
-    Application* m_app = nullptr;
+    ApplicationCore* m_app = nullptr;
     Document* m_document = nullptr;
     Text m_title;
 };

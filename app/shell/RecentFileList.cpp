@@ -1,10 +1,6 @@
 #include "app/shell/RecentFileList.h"
 
-#include "app/shell/Toolkit.h"
-
 #include <algorithm>
-
-#include "app/shell/Document.h"
 
 namespace shell {
 
@@ -43,10 +39,9 @@ void RecentFileList::ReadList(const Profile& profile)
 {
     m_entries.clear();
     m_expandable.clear();
-    using Char = typename Text::value_type;
     for (int i = 1; i <= m_maxSize; ++i) {
         const std::optional<ProfileString> value = profile.GetString(m_section, EntryName(i));
-        if (!value || IsEmpty(value->text) || Contains(value->text, Char{}) ||
+        if (!value || IsEmpty(value->text) || Contains(value->text, u'\0') ||
             Contains(m_entries, value->text))
             continue;
         m_entries.push_back(value->text);

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "app/shell/ProfileString.h"
-// The toolkit's settings store (Profile): the QSettings file or the registry key.
+// The toolkit's settings store (Profile): the settings file or the registry key.
 #include "app/shell/Toolkit.h"
 
 // The files a program has most recently opened or saved, newest first, kept in the

@@ -5,37 +5,52 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/CommandTarget.h"
 #include "platform/WindowClass.h"
 
-// Everything a toolkit gives the shell, in one place. A toolkit is a folder
-// app/shell/<toolkit>/ (qt/, win32/) that its build puts on the include path, and it provides:
+// Everything a toolkit gives the shell, in one place. The shell's rules (app/shell/*.cpp) are
+// standard C++, built once into app_shell_core, and reach the toolkit only through what is
+// declared here. A toolkit is a folder app/shell/<toolkit>/ (qt/, win32/) whose library,
+// app_shell, links app_shell_core and provides:
 //
-// - the types the shell's rules are written in, each in a header of that name:
-//   ShellText.h     Text, TextList, kSwitchStarts, IsEmpty, TextFromUtf8 and Utf8;
-//   NativeWindow.h  NativeWindow, the pointer to a window of the toolkit's;
-//   Resources.h     Resources (String(id)) and StringField(text, index);
-//   Archive.h       Archive (IsStoring, Failed, Write), the file a document is written to or
-//                   read from;
-//   Profile.h       Profile (Open, GetString, GetInt, RemoveSection, WriteString, WriteInt, Flush);
 // - FrameWnd (FrameWnd.h) on FrameCore, implementing FrameToolkit below, and the control bars
 //   the program's frame docks: ToolBar (CreateEx, LoadToolBar, EnableDocking) and StatusBar
 //   (Create, SetIndicators);
 // - Dialog (Dialog.h) on DialogCore, implementing DialogToolkit below: a modal dialog shown
 //   from its resource id, its controls by id, and the end of its modal loop;
 // - Application (Application.h) on ApplicationCore, implementing ApplicationToolkit below,
-//   with WinMain, the whole life of the process around the toolkit's event loop;
-// - the document's files (DocumentFiles.cpp): Document::OnOpenDocument and OnSaveDocument and
-//   the functions declared at the end here; HostPlatformView (PlatformView.h).
+//   with WinMain, the whole life of the process around the toolkit's event loop, its
+//   resources, and its settings store: a Profile below, opened by OpenSettings;
+// - the document's files (DocumentFiles.cpp): Document::OnOpenDocument and OnSaveDocument,
+//   each with an Archive below over the toolkit's file, and the functions declared at the end
+//   here; HostPlatformView (PlatformView.h).
+//
+// Its strings cross into the shell as Text (Text.h), UTF-16 on every toolkit, and its windows
+// as NativeWindow, each converted at the toolkit's edge in one place.
 //
 // The sequences around these (making the main window, the view inside it, the program's
 // name, the closing rule, the idle update, the messages about files, what a dialog's buttons
-// do) are the shell's, in app/shell/; a toolkit writes none of them again.
-#include "ShellText.h"
-#include "NativeWindow.h"
+// do, the recent files and the settings kept) are the shell's, in app/shell/; a toolkit
+// writes none of them again.
+#include "app/shell/Text.h"
 
 namespace shell {
+
+// A window of the toolkit's (a QWidget, an HWND), which the shell only passes along: the
+// toolkit that made it is the one that looks inside.
+class NativeWindow {
+public:
+    NativeWindow() = default;
+    explicit NativeWindow(void* handle) : m_handle(handle) {}
+    void* Handle() const { return m_handle; }
+    explicit operator bool() const { return m_handle != nullptr; }
+    bool operator==(const NativeWindow&) const = default;
+
+private:
+    void* m_handle = nullptr;
+};
 
 // A text value as the settings store holds it. `expandable` marks one the store would
 // expand when read (the registry's REG_EXPAND_SZ): it is kept and written back as found.
@@ -46,16 +61,54 @@ struct ProfileString {
 
 enum class ProfileAccess { Read, Write };
 
-}  // namespace shell
+// The program's settings store (a settings file, a registry key): values in sections, each
+// under an entry name.
+class Profile {
+public:
+    virtual ~Profile() = default;
 
-#include "Resources.h"
-#include "Archive.h"
-#include "Profile.h"
+    // Null for a value that is missing or not text (a number, say).
+    virtual std::optional<ProfileString> GetString(const Text& section, const Text& entry) const = 0;
+    // Null for a value that is missing or not a number.
+    virtual std::optional<int> GetInt(const Text& section, const Text& entry) const = 0;
+    virtual void RemoveSection(const Text& section) = 0;
+    // Failures are silent: the value is simply not kept.
+    virtual void WriteString(const Text& section, const Text& entry, const ProfileString& value) = 0;
+    virtual void WriteInt(const Text& section, const Text& entry, int value) = 0;
+    // Writes what has changed; the store exists afterwards even when nothing was put in it.
+    virtual void Flush() = 0;
+};
 
-namespace shell {
+// The file a document is written to or read from. A write that does not go through in full
+// (a full disk, a file-size limit) marks the archive failed for good, and the save is
+// abandoned.
+class Archive {
+public:
+    explicit Archive(bool storing) : m_storing(storing) {}
+    Archive(const Archive&) = delete;
+    Archive& operator=(const Archive&) = delete;
+    virtual ~Archive() = default;
+
+    bool IsStoring() const { return m_storing; }
+    bool Write(std::string_view bytes)
+    {
+        if (!m_failed)
+            m_failed = !WriteAll(bytes);
+        return !m_failed;
+    }
+    bool Failed() const { return m_failed; }
+
+protected:
+    // Puts all the bytes in the file; false when some did not go.
+    virtual bool WriteAll(std::string_view bytes) = 0;
+
+private:
+    bool m_storing;
+    bool m_failed = false;
+};
 
 class Document;
-class FrameWnd;
+class FrameCore;
 
 // A frame's view: the command target that answers the view's commands, and the toolkit's
 // window that shows it inside the frame. Deleting it takes the window away before the view
@@ -124,10 +177,14 @@ public:
 
     // A string of the program's string table; null when there is none.
     virtual std::optional<Text> ResourceString(unsigned id) const = 0;
-    virtual FrameWnd* GetMainWnd() const = 0;
-    virtual void SetMainWnd(FrameWnd* frame) = 0;
+    // The toolkit's Application narrows these to its FrameWnd.
+    virtual FrameCore* GetMainWnd() const = 0;
+    virtual void SetMainWnd(FrameCore* frame) = 0;
     // The name a document is saved as, asked of the user; null when cancelled.
     virtual std::optional<Text> DoPromptFileName(const Text& proposed) = 0;
+    // The characters that start a switch on the command line ("-", and "/" where the system
+    // takes it so).
+    virtual std::string_view SwitchStarts() const = 0;
 
 protected:
     // Reads the program's resources, before anything asks for them.
@@ -138,6 +195,11 @@ protected:
     virtual void OnAppNamed() {}
     // Ends the event loop, and so the program.
     virtual void EndEventLoop() = 0;
+    // The settings store kept under the organisation's and the program's names. Null when
+    // either name is empty, or when the store cannot be read (Read: one read only in part
+    // counts as unreadable too) or made (Write).
+    virtual std::unique_ptr<Profile> OpenSettings(const Text& organisation, const Text& appName,
+                                                  ProfileAccess access) const = 0;
 };
 
 // What the toolkit's modal dialog does for DialogCore.
@@ -162,7 +224,9 @@ protected:
     virtual int RunModal(unsigned templateId) = 0;
 };
 
-// The document's files as the toolkit's file system has them.
+// The document's files as the toolkit's file system has them. Free functions, bound when the
+// program is linked (a build has one toolkit): a document and the recent-file list need them
+// with or without an application object, as do the tests that make either alone.
 
 // The size of the regular file at `path` when it is there and may be written; null for a
 // missing, read-only or other file.

@@ -17,6 +17,8 @@ namespace shell {
 
 class Application : public ApplicationCore {
 public:
+    static Application* Current() { return static_cast<Application*>(ApplicationCore::Current()); }
+
     // Resources are read from `resourceRoot` when the program starts.
     explicit Application(QString resourceRoot);
     // Another place to read them from; takes effect at the next Startup.
@@ -27,14 +29,16 @@ public:
     // The version the program reports about itself.
     void SetAppVersion(const char* version);
 
-    std::optional<QString> DoPromptFileName(const QString& proposed) override;
+    std::optional<Text> DoPromptFileName(const Text& proposed) override;
     using FileNamePrompt = std::function<std::optional<QString>(const QString& proposed)>;
     // Replaces the dialog, for runs that no person watches.
     void SetFileNamePrompt(FileNamePrompt prompt) { m_filePrompt = std::move(prompt); }
 
     FrameWnd* GetMainWnd() const override { return m_mainWnd.data(); }
-    void SetMainWnd(FrameWnd* frame) override { m_mainWnd = frame; }
-    std::optional<Text> ResourceString(unsigned id) const override { return m_resources.String(id); }
+    void SetMainWnd(FrameCore* frame) override { m_mainWnd = static_cast<FrameWnd*>(frame); }
+    std::optional<Text> ResourceString(unsigned id) const override;
+    // Only "-": "/" starts a path.
+    std::string_view SwitchStarts() const override { return "-"; }
     const Resources& GetResources() const { return m_resources; }
 
 protected:
@@ -42,6 +46,8 @@ protected:
     Text ProgramName(const TextList& arguments) const override;
     void OnAppNamed() override;
     void EndEventLoop() override;
+    std::unique_ptr<Profile> OpenSettings(const Text& organisation, const Text& appName,
+                                          ProfileAccess access) const override;
 
 private:
     QString m_resourceRoot;

@@ -12,6 +12,7 @@
 
 #include "app/shell/Ids.h"
 #include "app/shell/qt/Application.h"
+#include "app/shell/qt/QtTypes.h"
 #include "app/shell/qt/FrameWnd.h"
 #include "app/shell/qt/Resources.h"
 
@@ -176,21 +177,21 @@ QWidget* Dialog::Item(int id) const
     return findChild<QWidget*>(QStringLiteral("item%1").arg(id), Qt::FindDirectChildrenOnly);
 }
 
-QString Dialog::GetItemText(int id) const
+Text Dialog::GetItemText(int id) const
 {
     if (auto* edit = qobject_cast<QLineEdit*>(Item(id)))
-        return edit->text();
+        return FromQt(edit->text());
     if (auto* label = qobject_cast<QLabel*>(Item(id)))
-        return label->text();
-    return QString();
+        return FromQt(label->text());
+    return Text();
 }
 
-void Dialog::SetItemText(int id, const QString& text)
+void Dialog::SetItemText(int id, const Text& text)
 {
     if (auto* edit = qobject_cast<QLineEdit*>(Item(id)))
-        edit->setText(text);
+        edit->setText(ToQt(text));
     else if (auto* label = qobject_cast<QLabel*>(Item(id)))
-        label->setText(text);
+        label->setText(ToQt(text));
 }
 
 void Dialog::FocusItem(int id)

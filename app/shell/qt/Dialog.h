@@ -46,8 +46,8 @@ public:
     QRect MapDialogRect(const QRect& units) const;
 
     // A control's object name is "item<id>".
-    QString GetItemText(int id) const override;
-    void SetItemText(int id, const QString& text) override;
+    Text GetItemText(int id) const override;
+    void SetItemText(int id, const Text& text) override;
     void FocusItem(int id) override;
     void EndDialog(int result) override;
 

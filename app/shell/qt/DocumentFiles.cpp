@@ -15,6 +15,7 @@
 
 #include "platform/MessageBox.h"
 #include "app/shell/FrameworkStrings.h"
+#include "app/shell/qt/QtTypes.h"
 
 namespace shell {
 
@@ -70,33 +71,41 @@ bool OpenRegularFile(QFile& file, const QString& path, QString& reason)
     return true;
 }
 
+// A document's file as Qt has it open.
+class DeviceArchive : public Archive {
+public:
+    DeviceArchive(QIODevice& device, bool storing) : Archive(storing), m_device(device) {}
+
+protected:
+    bool WriteAll(std::string_view bytes) override
+    {
+        return m_device.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
+               static_cast<qint64>(bytes.size());
+    }
+
+private:
+    QIODevice& m_device;
+};
+
 }  // namespace
 
-bool Archive::Write(const QByteArray& data)
-{
-    if (m_failed)
-        return false;
-    m_failed = m_device.write(data) != data.size();
-    return !m_failed;
-}
-
-bool Document::OnOpenDocument(const QString& path)
+bool Document::OnOpenDocument(const Text& path)
 {
     QFile file;
     QString reason;
-    if (!OpenRegularFile(file, path, reason)) {
+    if (!OpenRegularFile(file, ToQt(path), reason)) {
         platform::ShowMessageBox(FileErrorMessage(DisplayName(path), reason.toStdString(), false),
                                  platform::MessageIcon::Exclamation);
         return false;
     }
-    Archive archive(file, false);
+    DeviceArchive archive(file, false);
     Serialize(archive);
     return true;
 }
 
-bool Document::OnSaveDocument(const QString& path)
+bool Document::OnSaveDocument(const Text& path)
 {
-    const QFileInfo existing(path);
+    const QFileInfo existing(ToQt(path));
     if (existing.exists() && !Writable(existing)) {
         platform::ShowMessageBox(FileErrorMessage(DisplayName(path), std::strerror(EACCES), true),
                                  platform::MessageIcon::Exclamation);
@@ -105,11 +114,11 @@ bool Document::OnSaveDocument(const QString& path)
     // QSaveFile writes a temporary file beside the target and renames it over the target
     // only once everything is written. Unbuffered, so that a write that falls short shows at
     // once: QSaveFile itself lets a short write through and would commit a truncated file.
-    QSaveFile file(path);
+    QSaveFile file(ToQt(path));
     bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     QString reason;
     if (ok) {
-        Archive archive(file, true);
+        DeviceArchive archive(file, true);
         Serialize(archive);
         if (archive.Failed()) {
             reason = QString::fromLatin1(kIncompleteWrite);
@@ -127,27 +136,27 @@ bool Document::OnSaveDocument(const QString& path)
     return true;
 }
 
-std::optional<std::uint64_t> WritableFileSize(const QString& path)
+std::optional<std::uint64_t> WritableFileSize(const Text& path)
 {
-    const QFileInfo file(path);
+    const QFileInfo file(ToQt(path));
     if (!file.isFile() || !Writable(file))
         return std::nullopt;
     return static_cast<std::uint64_t>(file.size());
 }
 
-QString AbsolutePath(const QString& path)
+Text AbsolutePath(const Text& path)
 {
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    return FromQt(QDir::cleanPath(QFileInfo(ToQt(path)).absoluteFilePath()));
 }
 
-QString FileTitle(const QString& path)
+Text FileTitle(const Text& path)
 {
-    return QFileInfo(path).fileName();
+    return FromQt(QFileInfo(ToQt(path)).fileName());
 }
 
-std::string DisplayName(const QString& path)
+std::string DisplayName(const Text& path)
 {
-    return QDir::toNativeSeparators(path).toStdString();
+    return QDir::toNativeSeparators(ToQt(path)).toStdString();
 }
 
 }  // namespace shell

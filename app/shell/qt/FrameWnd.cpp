@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include "app/shell/qt/Application.h"
+#include "app/shell/qt/QtTypes.h"
 #include "app/shell/BarStyles.h"
 #include "app/shell/qt/CommandEvent.h"
 #include "app/shell/ControlBar.h"
@@ -88,7 +89,7 @@ bool FrameWnd::LoadMenu(unsigned id)
             const auto command = static_cast<unsigned>(item.value(QStringLiteral("id")).toInt());
             QAction* action = menu->addAction(item.value(QStringLiteral("text")).toString());
             action->setData(command);
-            action->setStatusTip(StringField(res.String(command).value_or(QString()), 0));
+            action->setStatusTip(res.Field(command, 0));
             connect(action, &QAction::triggered, this, [this, command] { ExecuteCommand(command); });
         }
         connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenu(menu); });
@@ -209,7 +210,24 @@ void FrameWnd::ShowControlBar(QWidget* bar, bool show)
 
 void FrameWnd::SetCaption(const Text& caption)
 {
-    setWindowTitle(EscapeWindowTitle(caption));
+    setWindowTitle(EscapeWindowTitle(ToQt(caption)));
+}
+
+NativeWindow FrameWnd::ClientParent()
+{
+    return FromQt(this);
+}
+
+void FrameWnd::SetClient(NativeWindow view)
+{
+    setCentralWidget(ToQt(view));
+}
+
+const Resources& FrameWnd::GetResources() const
+{
+    static const Resources none;
+    const Application* app = static_cast<const Application*>(GetApp());
+    return app ? app->GetResources() : none;
 }
 
 bool FrameWnd::event(QEvent* event)

@@ -40,11 +40,14 @@ public:
     QWidget* GetControlBar(unsigned id) const;
     void ShowControlBar(QWidget* bar, bool show);
 
+    // The application's resources; none before LoadFrame.
+    const Resources& GetResources() const;
+
 protected:
     bool CreateFrameWindow(unsigned resourceId, const platform::CreateStruct& cs,
                            const CreateContext& context) override;
-    NativeWindow ClientParent() override { return this; }
-    void SetClient(NativeWindow view) override { setCentralWidget(view); }
+    NativeWindow ClientParent() override;
+    void SetClient(NativeWindow view) override;
     void SetCaption(const Text& caption) override;
     std::optional<bool> IsBarVisible(unsigned id) const override;
     void ShowBar(unsigned id, bool show) override;

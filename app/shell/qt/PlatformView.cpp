@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "app/shell/ViewCreation.h"
+#include "app/shell/qt/QtTypes.h"
 #include "platform/qt/ViewWidget.h"
 
 namespace shell {
@@ -16,7 +17,7 @@ public:
     ~PlatformHostedView() override { delete m_widget.data(); }
 
     platform::CommandTarget& Target() override { return m_view; }
-    QWidget* Window() override { return m_widget.data(); }
+    NativeWindow Window() override { return FromQt(m_widget.data()); }
 
 private:
     platform::View& m_view;
@@ -25,11 +26,11 @@ private:
 
 }  // namespace
 
-std::unique_ptr<HostedView> HostPlatformView(std::unique_ptr<platform::View> view, QWidget* parent)
+std::unique_ptr<HostedView> HostPlatformView(std::unique_ptr<platform::View> view, NativeWindow parent)
 {
     platform::View& target = *view;
     QWidget* widget = CreatingViewWindow(
-        [&]() -> QWidget* { return platform::qt::CreateViewWidget(std::move(view), parent); });
+        [&]() -> QWidget* { return platform::qt::CreateViewWidget(std::move(view), ToQt(parent)); });
     if (!widget)
         return nullptr;
     return std::make_unique<PlatformHostedView>(target, widget);

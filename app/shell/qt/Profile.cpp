@@ -5,69 +5,74 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include "app/shell/qt/QtTypes.h"
+
 namespace shell {
 
 namespace {
 
-QString Key(const QString& section, const QString& entry)
+QString Key(const Text& section, const Text& entry)
 {
-    return section + QLatin1Char('/') + entry;
+    return ToQt(section) + QLatin1Char('/') + ToQt(entry);
 }
 
 }  // namespace
 
-std::unique_ptr<Profile> Profile::Open(const QString& organisation, const QString& appName,
-                                       ProfileAccess access)
+std::unique_ptr<Profile> SettingsProfile::Open(const Text& organisation, const Text& appName,
+                                               ProfileAccess access)
 {
-    if (organisation.isEmpty() || appName.isEmpty())
+    if (organisation.empty() || appName.empty())
         return nullptr;
     auto settings = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                                organisation, appName);
+                                                ToQt(organisation), ToQt(appName));
     // Settings that cannot be read, or only in part, count for nothing. A store that cannot
     // be read cannot be written either; one that read badly is written afresh.
     const QSettings::Status status = settings->status();
     if (access == ProfileAccess::Read ? status != QSettings::NoError : status == QSettings::AccessError)
         return nullptr;
-    return std::unique_ptr<Profile>(new Profile(std::move(settings)));
+    return std::unique_ptr<Profile>(new SettingsProfile(std::move(settings)));
 }
 
-Profile::Profile(std::unique_ptr<QSettings> owned) : m_owned(std::move(owned)), m_settings(*m_owned) {}
+SettingsProfile::SettingsProfile(std::unique_ptr<QSettings> owned)
+    : m_owned(std::move(owned)), m_settings(*m_owned)
+{
+}
 
-Profile::Profile(QSettings& settings) : m_settings(settings) {}
+SettingsProfile::SettingsProfile(QSettings& settings) : m_settings(settings) {}
 
-Profile::~Profile() = default;
+SettingsProfile::~SettingsProfile() = default;
 
-std::optional<ProfileString> Profile::GetString(const QString& section, const QString& entry) const
+std::optional<ProfileString> SettingsProfile::GetString(const Text& section, const Text& entry) const
 {
     const QVariant value = m_settings.value(Key(section, entry));
     if (value.typeId() != QMetaType::QString)
         return std::nullopt;
-    return ProfileString{value.toString()};
+    return ProfileString{FromQt(value.toString())};
 }
 
-std::optional<int> Profile::GetInt(const QString& section, const QString& entry) const
+std::optional<int> SettingsProfile::GetInt(const Text& section, const Text& entry) const
 {
     bool ok = false;
     const int value = m_settings.value(Key(section, entry)).toInt(&ok);
     return ok ? std::optional<int>(value) : std::nullopt;
 }
 
-void Profile::RemoveSection(const QString& section)
+void SettingsProfile::RemoveSection(const Text& section)
 {
-    m_settings.remove(section);
+    m_settings.remove(ToQt(section));
 }
 
-void Profile::WriteString(const QString& section, const QString& entry, const ProfileString& value)
+void SettingsProfile::WriteString(const Text& section, const Text& entry, const ProfileString& value)
 {
-    m_settings.setValue(Key(section, entry), value.text);
+    m_settings.setValue(Key(section, entry), ToQt(value.text));
 }
 
-void Profile::WriteInt(const QString& section, const QString& entry, int value)
+void SettingsProfile::WriteInt(const Text& section, const Text& entry, int value)
 {
     m_settings.setValue(Key(section, entry), value);
 }
 
-void Profile::Flush()
+void SettingsProfile::Flush()
 {
     m_settings.sync();
     // A store with nothing to change is not written, so an empty one is made here.

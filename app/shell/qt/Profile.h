@@ -3,9 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include <QString>
-
-#include "app/shell/ProfileString.h"
+#include "app/shell/Toolkit.h"
 
 class QSettings;
 
@@ -13,27 +11,26 @@ class QSettings;
 // names (QSettings' native format).
 namespace shell {
 
-class Profile {
+class SettingsProfile : public Profile {
 public:
     // Null when there is no name to keep the settings under, or when the store cannot be
     // read (for reading: one read only in part counts as unreadable too).
-    static std::unique_ptr<Profile> Open(const QString& organisation, const QString& appName,
+    static std::unique_ptr<Profile> Open(const Text& organisation, const Text& appName,
                                          ProfileAccess access);
     // Over settings kept elsewhere.
-    explicit Profile(QSettings& settings);
-    ~Profile();
+    explicit SettingsProfile(QSettings& settings);
+    ~SettingsProfile() override;
 
-    std::optional<ProfileString> GetString(const QString& section, const QString& entry) const;
-    std::optional<int> GetInt(const QString& section, const QString& entry) const;
-    void RemoveSection(const QString& section);
-    void WriteString(const QString& section, const QString& entry, const ProfileString& value);
-    void WriteInt(const QString& section, const QString& entry, int value);
-    // Writes what has changed; the store exists afterwards even when nothing was put in it,
-    // as the registry key it stands for does.
-    void Flush();
+    std::optional<ProfileString> GetString(const Text& section, const Text& entry) const override;
+    std::optional<int> GetInt(const Text& section, const Text& entry) const override;
+    void RemoveSection(const Text& section) override;
+    void WriteString(const Text& section, const Text& entry, const ProfileString& value) override;
+    void WriteInt(const Text& section, const Text& entry, int value) override;
+    // An empty store is made too, as the registry key it stands for is.
+    void Flush() override;
 
 private:
-    explicit Profile(std::unique_ptr<QSettings> owned);
+    explicit SettingsProfile(std::unique_ptr<QSettings> owned);
 
     std::unique_ptr<QSettings> m_owned;
     QSettings& m_settings;

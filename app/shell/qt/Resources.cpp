@@ -4,7 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "app/shell/StringField.h"
+#include "app/shell/qt/QtTypes.h"
 
 namespace shell {
 
@@ -28,6 +28,11 @@ std::optional<QString> Resources::String(unsigned id) const
     return it->second;
 }
 
+QString Resources::Field(unsigned id, int index) const
+{
+    return ToQt(StringField(FromQt(String(id).value_or(QString())), index));
+}
+
 QString Resources::Path(const QString& name) const
 {
     return m_root + QLatin1Char('/') + name;
@@ -41,13 +46,6 @@ QByteArray Resources::Load(const QString& name) const
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
-}
-
-QString StringField(const QString& text, int index)
-{
-    const std::u16string_view field = StringField(
-        std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), text.size()), index);
-    return QString::fromUtf16(field.data(), static_cast<qsizetype>(field.size()));
 }
 
 }  // namespace shell

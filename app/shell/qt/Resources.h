@@ -18,6 +18,8 @@ public:
     explicit Resources(QString root);
 
     std::optional<QString> String(unsigned id) const;
+    // Field `index` of string `id` (StringField); empty when there is no such string.
+    QString Field(unsigned id, int index) const;
     // The file's bytes; empty when it is missing or cannot be read.
     QByteArray Load(const QString& name) const;
     QString Path(const QString& name) const;
@@ -34,9 +36,5 @@ private:
     QString m_root;
     std::map<unsigned, QString> m_strings;
 };
-
-// Field `index` of a string whose fields are separated by "\n" (a command's prompt and
-// tooltip, a document template's names); empty when there are fewer fields.
-QString StringField(const QString& text, int index);
 
 }  // namespace shell

@@ -85,9 +85,8 @@ bool ToolBar::LoadToolBar(unsigned resourceId)
             addSeparator();
             continue;
         }
-        const QString text = res.String(id).value_or(QString());
-        const QString prompt = StringField(text, 0);
-        const QString tooltip = StringField(text, 1);
+        const QString prompt = res.Field(id, 0);
+        const QString tooltip = res.Field(id, 1);
         auto* action = addAction(PixelIcon((*images)[image++]),
                                  tooltip.isEmpty() ? prompt : tooltip);
         action->setData(id);
