@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "app/CZarvexApp.h"
+#include "app/shell/qt/QtTypes.h"
 #include "startup_bench_glwindow.h"
 
 namespace {
@@ -17,7 +18,7 @@ public:
     }
     ~BareView() override { delete m_widget; }
     platform::CommandTarget& Target() override { return *this; }
-    QWidget* Window() override { return m_widget; }
+    shell::NativeWindow Window() override { return shell::FromQt(m_widget); }
 
 private:
     QWidget* m_widget;
@@ -27,7 +28,7 @@ class ShellOnlyApp : public CZarvexApp {
 protected:
     shell::ViewClass SwarmViewClass() const override
     {
-        return [](QWidget* parent) { return std::make_unique<BareView>(parent); };
+        return [](shell::NativeWindow parent) { return std::make_unique<BareView>(shell::ToQt(parent)); };
     }
 };
 

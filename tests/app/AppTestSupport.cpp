@@ -168,7 +168,9 @@ bool FakeView::OnCmdMsg(unsigned id, platform::CommandState* state)
 shell::ViewClass FakeViewApp::SwarmViewClass() const
 {
     const std::vector<unsigned> handled = m_handled;
-    return [handled](QWidget* parent) { return std::make_unique<FakeView>(parent, handled); };
+    return [handled](shell::NativeWindow parent) {
+        return std::make_unique<FakeView>(shell::ToQt(parent), handled);
+    };
 }
 
 FakeView* FakeViewApp::View() const

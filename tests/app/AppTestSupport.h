@@ -12,6 +12,7 @@
 
 #include "app/CZarvexApp.h"
 #include "app/shell/qt/Application.h"
+#include "app/shell/qt/QtTypes.h"
 #include "app/shell/HostedView.h"
 #include "platform/MessageBox.h"
 
@@ -91,7 +92,7 @@ public:
     FakeView(QWidget* parent, std::vector<unsigned> handled);
     ~FakeView() override;
     platform::CommandTarget& Target() override { return *this; }
-    QWidget* Window() override { return m_widget; }
+    shell::NativeWindow Window() override { return shell::FromQt(m_widget); }
     bool OnCmdMsg(unsigned id, platform::CommandState* state) override;
 
     std::vector<RecordedCommand> commands;

@@ -77,7 +77,7 @@ TEST_F(Program, StartsUntitledWithMenusBarsAndTheSwarmAnimating)
     // The view fills the client area and is animating already.
     CPSOView* view = SwarmView();
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(Frame().centralWidget(), Frame().GetActiveView()->Window());
+    EXPECT_EQ(Frame().centralWidget(), shell::ToQt(Frame().GetActiveView()->Window()));
     const float before = view->Interp();
     EXPECT_TRUE(QTest::qWaitFor([&] { return view->Interp() != before; }, 5000));
     EXPECT_TRUE(messages.Messages().empty());
@@ -272,7 +272,7 @@ TEST_F(Program, ExitAndClosingAskNothingAndLeaveSettingsWithNoRecentFileList)
         {
             CZarvexApp local;
             apptest::MessageRecorder recorder;
-            ASSERT_TRUE(local.Startup({QStringLiteral("zarvex")}));
+            ASSERT_TRUE(local.Startup({u"zarvex"}));
             shell::FrameWnd* frame = local.GetMainWnd();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
             bool modal = false;
@@ -310,7 +310,7 @@ TEST_F(Program, StartedWithAReadableFileShowsItsNameAndTheSameSwarm)
     ASSERT_NE(SwarmView(), nullptr);
     EXPECT_EQ(SwarmView()->Swarm().m_iteration, 0);
     EXPECT_EQ(SwarmView()->Swarm().m_particles.size(), 200u);
-    EXPECT_EQ(app.GetRecentFileList()->Entries(), QStringList{path});
+    EXPECT_EQ(app.GetRecentFileList()->Entries(), shell::TextList{shell::FromQt(path)});
     EXPECT_TRUE(messages.Messages().empty());
 }
 
@@ -324,7 +324,7 @@ TEST_F(Program, StartedWithAMissingFileReportsItAndEnds)
     EXPECT_EQ(app.GetMainWnd(), nullptr);
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_FALSE(w->isVisible()) << w->metaObject()->className();
-    EXPECT_TRUE(app.GetRecentFileList()->Entries().isEmpty());
+    EXPECT_TRUE(app.GetRecentFileList()->Entries().empty());
 }
 
 // Releases a reader stuck in opening a named pipe, should the program ever open one and
@@ -393,7 +393,7 @@ TEST_F(Program, StartedWithSomethingThatIsNotARegularFileReportsItAndEnds)
         bool started = false;
         {
             PipeWatchdog watchdog(fifo.toStdString());
-            started = local.Startup({QStringLiteral("zarvex"), c.path});
+            started = local.Startup({u"zarvex", shell::FromQt(c.path)});
             EXPECT_FALSE(watchdog.Fired()) << "start-up waited in opening the pipe";
         }
         EXPECT_FALSE(started);
@@ -402,7 +402,7 @@ TEST_F(Program, StartedWithSomethingThatIsNotARegularFileReportsItAndEnds)
         EXPECT_EQ(local.GetMainWnd(), nullptr);
         for (QWidget* w : QApplication::topLevelWidgets())
             EXPECT_FALSE(w->isVisible()) << w->metaObject()->className();
-        EXPECT_TRUE(local.GetRecentFileList()->Entries().isEmpty());
+        EXPECT_TRUE(local.GetRecentFileList()->Entries().empty());
         local.Shutdown();
     }
     ::close(sock);
@@ -429,7 +429,7 @@ TEST_F(Program, ABarThatCannotBeMadeEndsStartUpWithTheFrameworksMessage)
         CZarvexApp local;
         local.SetResourceRoot(resources.Root());
         apptest::MessageRecorder recorder;
-        EXPECT_FALSE(local.Startup({QStringLiteral("zarvex")}));
+        EXPECT_FALSE(local.Startup({u"zarvex"}));
         EXPECT_EQ(recorder.Messages(), std::vector<std::string>{"Failed to create empty document."});
         EXPECT_EQ(local.GetMainWnd(), nullptr);
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -444,7 +444,7 @@ TEST(MainWindow, AFrameThatCannotBeMadeIsNotLeftAsTheMainWindow)
 {
     apptest::ResourceCopy noMenu;
     noMenu.Remove("menu128.json");
-    const shell::ViewClass refusingView = [](QWidget*) { return std::unique_ptr<shell::HostedView>(); };
+    const shell::ViewClass refusingView = [](shell::NativeWindow) { return std::unique_ptr<shell::HostedView>(); };
     const struct {
         const char* what;
         QString root;
@@ -458,7 +458,7 @@ TEST(MainWindow, AFrameThatCannotBeMadeIsNotLeftAsTheMainWindow)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         shell::Application app(c.root);
-        ASSERT_TRUE(app.Startup({QStringLiteral("zarvex")}));
+        ASSERT_TRUE(app.Startup({u"zarvex"}));
         shell::FrameWnd frame;
         EXPECT_EQ(frame.LoadFrame(IDR_MAINFRAME, &app, {c.viewClass, nullptr}), c.made);
         EXPECT_EQ(app.GetMainWnd(), c.made ? &frame : nullptr);

@@ -35,7 +35,7 @@ protected:
     bool Start(const QStringList& args = {})
     {
         m_started = true;
-        const bool ok = app.Startup(QStringList{QStringLiteral("zarvex")} + args);
+        const bool ok = app.Startup(shell::FromQt(QStringList{QStringLiteral("zarvex")} + args));
         if (ok) {
             EXPECT_TRUE(QTest::qWaitForWindowExposed(app.GetMainWnd()));
         }

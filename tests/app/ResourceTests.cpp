@@ -76,9 +76,8 @@ TEST(StringTable, HoldsEveryTextTheFrameAndFrameworkShow)
 TEST(StringTable, AboutHasOneSentencePromptAndTooltipAnimationCommandsNoTooltip)
 {
     const shell::Resources res = ProgramResources();
-    const QString about = res.String(57664).value_or(QString());
-    const QString prompt = shell::StringField(about, 0);
-    EXPECT_EQ(shell::StringField(about, 1), QStringLiteral("About"));
+    const QString prompt = res.Field(57664, 0);
+    EXPECT_EQ(res.Field(57664, 1), QStringLiteral("About"));
     EXPECT_FALSE(prompt.isEmpty());
     EXPECT_FALSE(prompt.contains(QLatin1Char('.'))) << "one sentence, no full stop inside";
     for (unsigned id : {32771u, 32772u, 32774u, 32775u, 32776u})
@@ -102,20 +101,11 @@ TEST(CommandIds, EveryNamedCommandHasItsPromptInTheStringTable)
             if (it.key() == QLatin1String("ID_SEPARATOR") || it.key() == QLatin1String("ID_FILE_PRINT_DIRECT"))
                 continue;
             const auto id = static_cast<unsigned>(it.value().toInt());
-            EXPECT_FALSE(shell::StringField(res.String(id).value_or(QString()), 0).isEmpty())
+            EXPECT_FALSE(res.Field(id, 0).isEmpty())
                 << it.key().toStdString() << " = " << id;
         }
     }
     EXPECT_EQ(named, 22);
-}
-
-TEST(StringField, SplitsOnNewlinesAndIsEmptyPastTheLast)
-{
-    EXPECT_EQ(shell::StringField(QStringLiteral("a\n\nc"), 0), QStringLiteral("a"));
-    EXPECT_EQ(shell::StringField(QStringLiteral("a\n\nc"), 1), QString());
-    EXPECT_EQ(shell::StringField(QStringLiteral("a\n\nc"), 2), QStringLiteral("c"));
-    EXPECT_EQ(shell::StringField(QStringLiteral("a\n\nc"), 3), QString());
-    EXPECT_EQ(shell::StringField(QStringLiteral("a"), -1), QString());
 }
 
 TEST(MenuResource, HasFileViewSwarmHelpWithTheirItemsAndNothingElse)

@@ -141,7 +141,7 @@ public:
     void Serialize(shell::Archive& archive) override
     {
         if (archive.IsStoring())
-            archive.Write(QByteArray(64 * 1024, 'x'));
+            archive.Write(std::string(64 * 1024, 'x'));
     }
 };
 
@@ -163,8 +163,8 @@ TEST(SaveFailure, AWriteThatFailsLeavesTheEarlierFileAsItWas)
     small.rlim_cur = 1024;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     WritingDocument doc;
-    doc.SetTitle(QStringLiteral("Untitled"));
-    const bool saved_ok = doc.DoSave(path);
+    doc.SetTitle(u"Untitled");
+    const bool saved_ok = doc.DoSave(shell::FromQt(path));
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
 
@@ -173,7 +173,7 @@ TEST(SaveFailure, AWriteThatFailsLeavesTheEarlierFileAsItWas)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("precious"));
     EXPECT_EQ(messages.Messages().size(), 1u);
-    EXPECT_EQ(doc.GetTitle(), QStringLiteral("Untitled"));
+    EXPECT_EQ(doc.GetTitle(), u"Untitled");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"precious.zvx"}) << "no temporary left";
 }
 
@@ -263,7 +263,7 @@ TEST_F(SaveDialog, CtrlSOnAFileWithSomethingInItAsksFirst)
             file.write(c.contents);
         }
         CZarvexApp local;
-        ASSERT_TRUE(local.Startup({QStringLiteral("zarvex"), path}));
+        ASSERT_TRUE(local.Startup({u"zarvex", shell::FromQt(path)}));
         shell::FrameWnd* frame = local.GetMainWnd();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
         frame->activateWindow();

@@ -18,6 +18,7 @@
 #include "app/shell/CommandLineInfo.h"
 #include "app/shell/CommandRoute.h"
 #include "app/shell/qt/PixelIcon.h"
+#include "app/shell/qt/Profile.h"
 #include "app/shell/RecentFileList.h"
 
 namespace {
@@ -82,23 +83,23 @@ TEST(CommandRoute, UpdateHandlerThatDisablesKeepsTheCommandFromRunning)
 
 TEST(RecentFileList, NewestFirstNoDuplicatesAtMostMax)
 {
-    shell::RecentFileList list(QStringLiteral("Recent File List"), QStringLiteral("File"), 4);
+    shell::RecentFileList list(u"Recent File List", u"File", 4);
     for (const char* name : {"/a", "/b", "/c", "/d", "/e"})
-        list.Add(QString::fromLatin1(name));
-    EXPECT_EQ(list.Entries(), (QStringList{"/e", "/d", "/c", "/b"}));
-    list.Add(QStringLiteral("/c"));
-    EXPECT_EQ(list.Entries(), (QStringList{"/c", "/e", "/d", "/b"}));
-    list.Add(QStringLiteral("/x/../e"));
-    EXPECT_EQ(list.Entries(), (QStringList{"/e", "/c", "/d", "/b"})) << "paths are compared cleaned";
-    list.Add(QString());
+        list.Add(shell::TextFromUtf8(name));
+    EXPECT_EQ(list.Entries(), (shell::TextList{u"/e", u"/d", u"/c", u"/b"}));
+    list.Add(u"/c");
+    EXPECT_EQ(list.Entries(), (shell::TextList{u"/c", u"/e", u"/d", u"/b"}));
+    list.Add(u"/x/../e");
+    EXPECT_EQ(list.Entries(), (shell::TextList{u"/e", u"/c", u"/d", u"/b"})) << "paths are compared cleaned";
+    list.Add(shell::Text());
     EXPECT_EQ(list.Entries().size(), 4);
 }
 
 TEST(RecentFileList, RelativeNamesAreKeptAbsolute)
 {
-    shell::RecentFileList list(QStringLiteral("S"), QStringLiteral("File"), 4);
-    list.Add(QStringLiteral("name.zvx"));
-    EXPECT_EQ(list.Entries(), QStringList{QDir::current().absoluteFilePath(QStringLiteral("name.zvx"))});
+    shell::RecentFileList list(u"S", u"File", 4);
+    list.Add(u"name.zvx");
+    EXPECT_EQ(list.Entries(), shell::TextList{shell::FromQt(QDir::current().absoluteFilePath(QStringLiteral("name.zvx")))});
 }
 
 TEST(RecentFileList, ReadSkipsWhatIsNotAFileNameWriteReplacesTheSection)
@@ -112,12 +113,12 @@ TEST(RecentFileList, ReadSkipsWhatIsNotAFileNameWriteReplacesTheSection)
     settings.setValue(QStringLiteral("Recent File List/File5"), QStringLiteral("/five"));
     settings.setValue(QStringLiteral("Recent File List/Other"), QStringLiteral("/other"));
 
-    shell::Profile profile(settings);
-    shell::RecentFileList list(QStringLiteral("Recent File List"), QStringLiteral("File"), 4);
+    shell::SettingsProfile profile(settings);
+    shell::RecentFileList list(u"Recent File List", u"File", 4);
     list.ReadList(profile);
-    EXPECT_EQ(list.Entries(), QStringList{"/one"});
+    EXPECT_EQ(list.Entries(), shell::TextList{u"/one"});
 
-    list.Add(QStringLiteral("/two"));
+    list.Add(u"/two");
     list.WriteList(profile);
     settings.beginGroup(QStringLiteral("Recent File List"));
     EXPECT_EQ(settings.childKeys(), (QStringList{"File1", "File2"}));
@@ -125,7 +126,7 @@ TEST(RecentFileList, ReadSkipsWhatIsNotAFileNameWriteReplacesTheSection)
     EXPECT_EQ(settings.value(QStringLiteral("File2")).toString(), QStringLiteral("/one"));
     settings.endGroup();
 
-    shell::RecentFileList empty(QStringLiteral("Recent File List"), QStringLiteral("File"), 4);
+    shell::RecentFileList empty(u"Recent File List", u"File", 4);
     empty.WriteList(profile);
     EXPECT_FALSE(settings.childGroups().contains(QStringLiteral("Recent File List")));
 }
@@ -148,12 +149,13 @@ TEST(CommandLineInfo, StandardArgumentsGiveTheirShellCommand)
         {{"-whatever", "doc.zvx"}, Command::FileOpen, "doc.zvx"},
         {{"-"}, Command::FileOpen, "-"},
     };
+    const shell::Application app{QString()};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
         shell::CommandLineInfo info;
-        info.Parse(c.args);
+        info.Parse(shell::FromQt(c.args), app.SwitchStarts());
         EXPECT_EQ(info.command, c.command);
-        EXPECT_EQ(info.fileName, QString::fromLatin1(c.file));
+        EXPECT_EQ(info.fileName, shell::TextFromUtf8(c.file));
     }
 }
 
@@ -209,7 +211,7 @@ protected:
     // Starts as the program does: the settings are read from the store.
     static void Start(shell::Application& app)
     {
-        app.Startup({QStringLiteral("zarvex")});
+        app.Startup({u"zarvex"});
         app.SetRegistryKey(kRegistryKey);
         app.LoadStdProfileSettings(4);
     }
@@ -219,7 +221,7 @@ protected:
     {
         shell::Application app(QString::fromLatin1(kResourceRoot));
         Start(app);
-        return {app.GetRecentFileList()->Entries(), app.GetPreviewPages()};
+        return {shell::ToQt(app.GetRecentFileList()->Entries()), app.GetPreviewPages()};
     }
 
     // One run from start to a normal exit, saving `saved` if it is given.
@@ -228,7 +230,7 @@ protected:
         shell::Application app(QString::fromLatin1(kResourceRoot));
         Start(app);
         if (!saved.isEmpty())
-            app.AddToRecentFileList(saved);
+            app.AddToRecentFileList(shell::FromQt(saved));
         app.Shutdown();
     }
 };

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <string_view>
+
+#include <QString>
+
+#include "app/shell/Text.h"
+#include "app/shell/qt/QtTypes.h"
+
+namespace {
+
+// UTF-8 in and out of the shell's text, with names outside ASCII, characters outside the
+// Basic Multilingual Plane (a surrogate pair in UTF-16), and what is not UTF-8 at all.
+TEST(Text, Utf8ComesAndGoesUnchangedAndWhatDoesNotDecodeIsReplaced)
+{
+    const struct {
+        const char* utf8;
+        std::u16string text;
+        const char* back;  // what Utf8 gives for `text`
+    } cases[] = {
+        {"", u"", ""},
+        {"doc.zvx", u"doc.zvx", "doc.zvx"},
+        {"r\xC3\xA9sum\xC3\xA9 \xD0\x96.zvx", u"résumé Ж.zvx", "r\xC3\xA9sum\xC3\xA9 \xD0\x96.zvx"},
+        {"\xE2\x82\xAC", u"\u20AC", "\xE2\x82\xAC"},
+        {"\xF0\x9F\x90\x9D!", u"\U0001F41D!", "\xF0\x9F\x90\x9D!"},
+        // A stray continuation byte, a sequence cut short, an overlong form, an encoded
+        // surrogate, a byte that never starts anything: one U+FFFD per piece.
+        {"a\x80" "b", u"a\uFFFDb", "a\xEF\xBF\xBD" "b"},
+        {"a\xE2\x82", u"a\uFFFD", "a\xEF\xBF\xBD"},
+        {"\xC0\xAF", u"\uFFFD\uFFFD", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"\xF5x", u"\uFFFDx", "\xEF\xBF\xBDx"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.utf8);
+        EXPECT_EQ(shell::TextFromUtf8(c.utf8), c.text);
+        EXPECT_EQ(shell::Utf8(c.text), c.back);
+        // Where the bytes are UTF-8, as Qt reads and writes them.
+        if (std::string_view(c.utf8) == c.back) {
+            EXPECT_EQ(shell::FromQt(QString::fromUtf8(c.utf8)), c.text);
+            EXPECT_EQ(shell::ToQt(c.text).toStdString(), c.back);
+        }
+    }
+}
+
+TEST(Text, AnUnpairedSurrogateBecomesTheReplacementCharacter)
+{
+    const std::u16string lone{u'a', char16_t(0xD83D), u'b', char16_t(0xDC1D)};
+    EXPECT_EQ(shell::Utf8(lone), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+}
+
+TEST(StringField, SplitsOnNewlinesAndIsEmptyPastTheLast)
+{
+    EXPECT_EQ(shell::StringField(u"a\n\nc", 0), u"a");
+    EXPECT_EQ(shell::StringField(u"a\n\nc", 1), u"");
+    EXPECT_EQ(shell::StringField(u"a\n\nc", 2), u"c");
+    EXPECT_EQ(shell::StringField(u"a\n\nc", 3), u"");
+    EXPECT_EQ(shell::StringField(u"a", -1), u"");
+    EXPECT_EQ(shell::StringField(u"Zarvex\nПчела", 1), u"Пчела");
+}
+
+}  // namespace
