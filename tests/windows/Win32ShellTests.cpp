@@ -9,14 +9,17 @@
 #include "app/shell/CommandLineInfo.h"
 #include "app/shell/Document.h"
 #include "app/shell/RecentFileList.h"
+#include "Application.h"
 #include "Dialog.h"
+#include "Profile.h"
+#include "Win32Types.h"
 #include "platform/headless/RecordingMessageBoxes.h"
 #include "platform/win32/WinApi.h"
 
 namespace {
 
-const wchar_t kOrganisation[] = L"Zarvex Shell Tests";
-const wchar_t kProgram[] = L"RecentFiles";
+const char16_t kOrganisation[] = u"Zarvex Shell Tests";
+const char16_t kProgram[] = u"RecentFiles";
 const wchar_t kSection[] = L"Software\\Zarvex Shell Tests\\RecentFiles\\Recent File List";
 
 struct StoredValue {
@@ -52,7 +55,7 @@ protected:
     void SetUp() override { TearDown(); }
     void TearDown() override { RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Zarvex Shell Tests"); }
 
-    shell::RecentFileList list{L"Recent File List", L"File", 4};
+    shell::RecentFileList list{u"Recent File List", u"File", 4};
 };
 
 // A value of the wrong type (a number where a name belongs) is no entry, and one the registry
@@ -64,15 +67,15 @@ TEST_F(RegistryRecentFiles, KeepsEachEntryAsFoundAndNeverTakesANumberForAName)
     Store(L"File2", REG_DWORD, &number, sizeof(number));
     StoreText(L"File3", REG_SZ, L"C:\\plain.zvx");
     {
-        const auto profile = shell::Profile::Open(kOrganisation, kProgram, shell::ProfileAccess::Read);
+        const auto profile = shell::RegistryProfile::Open(kOrganisation, kProgram, shell::ProfileAccess::Read);
         ASSERT_TRUE(profile);
         list.ReadList(*profile);
     }
-    EXPECT_EQ(list.Entries(), (shell::TextList{L"%TEMP%\\found.zvx", L"C:\\plain.zvx"}));
+    EXPECT_EQ(list.Entries(), (shell::TextList{u"%TEMP%\\found.zvx", u"C:\\plain.zvx"}));
 
-    list.Add(L"C:\\new.zvx");
+    list.Add(u"C:\\new.zvx");
     {
-        const auto profile = shell::Profile::Open(kOrganisation, kProgram, shell::ProfileAccess::Write);
+        const auto profile = shell::RegistryProfile::Open(kOrganisation, kProgram, shell::ProfileAccess::Write);
         ASSERT_TRUE(profile);
         list.WriteList(*profile);
     }
@@ -103,12 +106,12 @@ TEST_F(RegistryRecentFiles, AListOfNumbersReadsAsEmptyAndLeavesNoSection)
     Store(L"File2", REG_QWORD, &wide, sizeof(wide));
     Store(L"File3", REG_BINARY, L"C:\\x", 8);
     {
-        const auto profile = shell::Profile::Open(kOrganisation, kProgram, shell::ProfileAccess::Read);
+        const auto profile = shell::RegistryProfile::Open(kOrganisation, kProgram, shell::ProfileAccess::Read);
         ASSERT_TRUE(profile);
         list.ReadList(*profile);
         EXPECT_TRUE(list.Entries().empty());
     }
-    const auto profile = shell::Profile::Open(kOrganisation, kProgram, shell::ProfileAccess::Write);
+    const auto profile = shell::RegistryProfile::Open(kOrganisation, kProgram, shell::ProfileAccess::Write);
     ASSERT_TRUE(profile);
     list.WriteList(*profile);
     HKEY key = nullptr;
@@ -149,22 +152,22 @@ TEST(Win32Save, AReadOnlyFileIsRefusedWithAccessDeniedAndKeptAsItWas)
     platform::headless::RecordingMessageBoxes boxes;
     boxes.setQuiet(true);
     WritingDocument doc;
-    doc.SetTitle(L"Untitled");
-    EXPECT_FALSE(doc.DoSave(path));
+    doc.SetTitle(u"Untitled");
+    EXPECT_FALSE(doc.DoSave(shell::FromWide(path)));
 
     ASSERT_EQ(boxes.boxes().size(), 1u);
     wchar_t* denied = nullptr;
     FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                    nullptr, ERROR_ACCESS_DENIED, 0, reinterpret_cast<LPWSTR>(&denied), 0, nullptr);
     ASSERT_TRUE(denied);
-    const std::string reason = shell::Utf8(denied);
+    const std::string reason = shell::Narrow(denied);
     LocalFree(denied);
-    EXPECT_EQ(boxes.boxes()[0].text.rfind("Cannot save " + shell::Utf8(path) + ".\n", 0), 0u) << boxes.boxes()[0].text;
+    EXPECT_EQ(boxes.boxes()[0].text.rfind("Cannot save " + shell::Narrow(path) + ".\n", 0), 0u) << boxes.boxes()[0].text;
     EXPECT_NE(boxes.boxes()[0].text.find(reason.substr(0, reason.find_last_not_of(" .\r\n") + 1)), std::string::npos)
         << boxes.boxes()[0].text;
     EXPECT_EQ(Contents(path), "kept!");
     EXPECT_TRUE(GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_READONLY);
-    EXPECT_EQ(doc.GetTitle(), L"Untitled");
+    EXPECT_EQ(doc.GetTitle(), u"Untitled");
 
     WIN32_FIND_DATAW found{};
     int files = 0;
@@ -193,19 +196,20 @@ TEST(Win32CommandLine, SwitchesStartWithSlashOrDash)
     const struct {
         shell::TextList args;
         Command command;
-        const wchar_t* file;
+        const char16_t* file;
     } cases[] = {
-        {{L"/dde"}, Command::FileNew, L""},
-        {{L"/Embedding"}, Command::FileNew, L""},
-        {{L"/Automation", L"doc.zvx"}, Command::FileOpen, L"doc.zvx"},
-        {{L"/Register"}, Command::AppRegister, L""},
-        {{L"-Unregister"}, Command::AppUnregister, L""},
-        {{L"C:\\dir\\doc.zvx"}, Command::FileOpen, L"C:\\dir\\doc.zvx"},
+        {{u"/dde"}, Command::FileNew, u""},
+        {{u"/Embedding"}, Command::FileNew, u""},
+        {{u"/Automation", u"doc.zvx"}, Command::FileOpen, u"doc.zvx"},
+        {{u"/Register"}, Command::AppRegister, u""},
+        {{u"-Unregister"}, Command::AppUnregister, u""},
+        {{u"C:\\dir\\doc.zvx"}, Command::FileOpen, u"C:\\dir\\doc.zvx"},
     };
+    const shell::Application app(nullptr);
     for (const auto& c : cases) {
         SCOPED_TRACE(shell::Utf8(c.args.front()));
         shell::CommandLineInfo info;
-        info.Parse(c.args);
+        info.Parse(c.args, app.SwitchStarts());
         EXPECT_EQ(info.command, c.command);
         EXPECT_EQ(info.fileName, c.file);
     }

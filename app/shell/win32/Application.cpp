@@ -4,7 +4,8 @@
 #include "app/shell/FrameworkStrings.h"
 #include "app/shell/Document.h"
 #include "app/shell/Ids.h"
-#include "Text.h"
+#include "Profile.h"
+#include "Win32Types.h"
 #include "platform/win32/Win32Fonts.h"
 #include "platform/win32/WinApi.h"
 
@@ -29,7 +30,7 @@ std::wstring ModuleName()
 {
     std::wstring path(MAX_PATH, L'\0');
     path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
-    const std::wstring name = FileTitle(path);
+    const std::wstring name = ToWide(FileTitle(FromWide(path)));
     return name.substr(0, name.find_last_of(L'.'));
 }
 
@@ -42,7 +43,7 @@ int ShowBox(const std::string& text, platform::MessageIcon icon, platform::Messa
     if (Application* app = Application::Current()) {
         if (app->GetMainWnd())
             owner = app->GetMainWnd()->Handle();
-        caption = app->GetAppName();
+        caption = ToWide(app->GetAppName());
     }
     if (caption.empty())
         caption = ModuleName();
@@ -74,11 +75,11 @@ int Application::WinMain(int argc, char** argv)
     platform::win32::InstallFontFactory();
 
     // The arguments as the system has them, in UTF-16: main's are in the ANSI code page.
-    std::vector<std::wstring> arguments;
+    TextList arguments;
     int count = 0;
     if (LPWSTR* list = CommandLineToArgvW(GetCommandLineW(), &count)) {
         for (int i = 0; i < count; ++i)
-            arguments.emplace_back(list[i]);
+            arguments.push_back(FromWide(list[i]));
         LocalFree(list);
     }
     const bool started = Startup(arguments);
@@ -119,17 +120,30 @@ int Application::Run()
     return static_cast<int>(msg.wParam);
 }
 
-std::wstring Application::ProgramName(const std::vector<std::wstring>& arguments) const
+std::optional<Text> Application::ResourceString(unsigned id) const
 {
-    (void)arguments;  // the system's own record is the one to trust
-    return ModuleName();
+    const std::optional<std::wstring> text = m_resources.String(id);
+    return text ? std::optional<Text>(FromWide(*text)) : std::nullopt;
 }
 
-std::optional<std::wstring> Application::DoPromptFileName(const std::wstring& proposed)
+Text Application::ProgramName(const TextList& arguments) const
+{
+    (void)arguments;  // the system's own record is the one to trust
+    return FromWide(ModuleName());
+}
+
+std::unique_ptr<Profile> Application::OpenSettings(const Text& organisation, const Text& appName,
+                                                   ProfileAccess access) const
+{
+    return RegistryProfile::Open(organisation, appName, access);
+}
+
+std::optional<Text> Application::DoPromptFileName(const Text& proposed)
 {
     // Room for the longest name the system takes.
     std::wstring buffer(32768, L'\0');
-    proposed.copy(buffer.data(), std::min(proposed.size(), buffer.size() - 1));
+    const std::wstring wide = ToWide(proposed);
+    wide.copy(buffer.data(), std::min(wide.size(), buffer.size() - 1));
     static const wchar_t kFilter[] = L"All Files (*.*)\0*.*\0";
     const std::wstring title = Widen(kSaveAsTitle);
     OPENFILENAMEW ofn{};
@@ -144,7 +158,7 @@ std::optional<std::wstring> Application::DoPromptFileName(const std::wstring& pr
                 OFN_ENABLESIZING | OFN_NOCHANGEDIR;
     if (!GetSaveFileNameW(&ofn))
         return std::nullopt;
-    return std::wstring(buffer.c_str());
+    return FromWide(buffer.c_str());
 }
 
 void Application::EndEventLoop()

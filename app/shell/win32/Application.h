@@ -14,6 +14,8 @@ namespace shell {
 
 class Application : public ApplicationCore {
 public:
+    static Application* Current() { return static_cast<Application*>(ApplicationCore::Current()); }
+
     // Resources are the program's own (its resource section); the root names nothing here.
     explicit Application(const char* resourceRoot);
 
@@ -25,16 +27,19 @@ public:
     void SetAppVersion(const char* version) { m_version = version; }
 
     // Asked in the system's Save As dialog.
-    std::optional<std::wstring> DoPromptFileName(const std::wstring& proposed) override;
+    std::optional<Text> DoPromptFileName(const Text& proposed) override;
 
     FrameWnd* GetMainWnd() const override { return m_mainWnd; }
-    void SetMainWnd(FrameWnd* frame) override { m_mainWnd = frame; }
-    std::optional<Text> ResourceString(unsigned id) const override { return m_resources.String(id); }
-    const Resources& GetResources() const { return m_resources; }
+    void SetMainWnd(FrameCore* frame) override { m_mainWnd = static_cast<FrameWnd*>(frame); }
+    std::optional<Text> ResourceString(unsigned id) const override;
+    // "/" or "-", as the system's programs take them.
+    std::string_view SwitchStarts() const override { return "-/"; }
 
 protected:
     Text ProgramName(const TextList& arguments) const override;
     void EndEventLoop() override;
+    std::unique_ptr<Profile> OpenSettings(const Text& organisation, const Text& appName,
+                                          ProfileAccess access) const override;
 
 private:
     int Run();

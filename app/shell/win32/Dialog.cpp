@@ -1,6 +1,7 @@
 #include "Dialog.h"
 
 #include "Application.h"
+#include "Win32Types.h"
 #include "platform/win32/WinApi.h"
 
 namespace shell {
@@ -34,15 +35,15 @@ Text Dialog::GetItemText(int id) const
     HWND item = m_hwnd ? GetDlgItem(m_hwnd, id) : nullptr;
     if (!item)
         return Text();
-    Text text(static_cast<std::size_t>(GetWindowTextLengthW(item)) + 1, L'\0');
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(item)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(GetWindowTextW(item, text.data(), static_cast<int>(text.size()))));
-    return text;
+    return FromWide(text);
 }
 
 void Dialog::SetItemText(int id, const Text& text)
 {
     if (m_hwnd)
-        SetDlgItemTextW(m_hwnd, id, text.c_str());
+        SetDlgItemTextW(m_hwnd, id, ToWide(text).c_str());
 }
 
 void Dialog::FocusItem(int id)

@@ -3,7 +3,7 @@
 
 #include "platform/MessageBox.h"
 #include "app/shell/FrameworkStrings.h"
-#include "Text.h"
+#include "Win32Types.h"
 #include "platform/win32/WinApi.h"
 
 namespace shell {
@@ -23,37 +23,44 @@ std::string SystemReason(DWORD code)
     return reason;
 }
 
-void Report(const std::wstring& path, const std::string& reason, bool saving)
+void Report(const Text& path, const std::string& reason, bool saving)
 {
     platform::ShowMessageBox(FileErrorMessage(DisplayName(path), reason, saving),
                              platform::MessageIcon::Exclamation);
 }
 
+// A document's file as the system has it open.
+class HandleArchive : public Archive {
+public:
+    HandleArchive(HANDLE file, bool storing) : Archive(storing), m_file(file) {}
+
+protected:
+    bool WriteAll(std::string_view bytes) override
+    {
+        DWORD written = 0;
+        return WriteFile(m_file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+               written == bytes.size();
+    }
+
+private:
+    HANDLE m_file;
+};
+
 }  // namespace
 
-bool Archive::Write(std::string_view data)
+bool Document::OnOpenDocument(const Text& textPath)
 {
-    if (m_failed)
-        return false;
-    DWORD written = 0;
-    m_failed = !WriteFile(static_cast<HANDLE>(m_file), data.data(), static_cast<DWORD>(data.size()),
-                          &written, nullptr) ||
-               written != data.size();
-    return !m_failed;
-}
-
-bool Document::OnOpenDocument(const std::wstring& path)
-{
+    const std::wstring path = ToWide(textPath);
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        Report(path, NotADocumentReason(FileKind::Directory), false);
+        Report(textPath, NotADocumentReason(FileKind::Directory), false);
         return false;
     }
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        Report(path, SystemReason(GetLastError()), false);
+        Report(textPath, SystemReason(GetLastError()), false);
         return false;
     }
     // A pipe or a device (CON, NUL, a serial port) is no document: reading one can wait for
@@ -61,22 +68,23 @@ bool Document::OnOpenDocument(const std::wstring& path)
     const DWORD type = GetFileType(file);
     if (type != FILE_TYPE_DISK) {
         CloseHandle(file);
-        Report(path,
+        Report(textPath,
                NotADocumentReason(type == FILE_TYPE_PIPE   ? FileKind::NamedPipe
                                   : type == FILE_TYPE_CHAR ? FileKind::Device
                                                            : FileKind::Other),
                false);
         return false;
     }
-    Archive archive(file, false);
+    HandleArchive archive(file, false);
     Serialize(archive);
     CloseHandle(file);
     return true;
 }
 
-bool Document::OnSaveDocument(const std::wstring& path)
+bool Document::OnSaveDocument(const Text& path)
 {
-    const std::wstring target = AbsolutePath(path);
+    const Text absolute = AbsolutePath(path);
+    const std::wstring target = ToWide(absolute);
     // Beside the target, so that the last step is a rename within one volume.
     const std::wstring temporary =
         target + L"." + std::to_wstring(GetCurrentProcessId()) + L".zarvex-save";
@@ -84,7 +92,7 @@ bool Document::OnSaveDocument(const std::wstring& path)
     const DWORD attributes = GetFileAttributesW(target.c_str());
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     if (exists && (attributes & FILE_ATTRIBUTE_READONLY)) {
-        Report(target, SystemReason(ERROR_ACCESS_DENIED), true);
+        Report(absolute, SystemReason(ERROR_ACCESS_DENIED), true);
         return false;
     }
     std::string reason;
@@ -93,7 +101,7 @@ bool Document::OnSaveDocument(const std::wstring& path)
     if (file == INVALID_HANDLE_VALUE) {
         reason = SystemReason(GetLastError());
     } else {
-        Archive archive(file, true);
+        HandleArchive archive(file, true);
         Serialize(archive);
         bool ok = !archive.Failed();
         if (!ok)
@@ -119,41 +127,42 @@ bool Document::OnSaveDocument(const std::wstring& path)
         else
             return true;
     }
-    Report(target, reason, true);
+    Report(absolute, reason, true);
     return false;
 }
 
-std::optional<std::uint64_t> WritableFileSize(const std::wstring& path)
+std::optional<std::uint64_t> WritableFileSize(const Text& path)
 {
     WIN32_FILE_ATTRIBUTE_DATA info{};
-    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &info) ||
+    if (!GetFileAttributesExW(ToWide(path).c_str(), GetFileExInfoStandard, &info) ||
         (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))
         return std::nullopt;
     return (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
 }
 
-std::wstring AbsolutePath(const std::wstring& path)
+Text AbsolutePath(const Text& path)
 {
-    const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    const std::wstring wide = ToWide(path);
+    const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
     if (size == 0)
         return path;
     std::wstring full(size, L'\0');
-    const DWORD written = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+    const DWORD written = GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
     if (written == 0 || written >= size)
         return path;
     full.resize(written);
-    return full;
+    return FromWide(full);
 }
 
-std::wstring FileTitle(const std::wstring& path)
+Text FileTitle(const Text& path)
 {
-    const auto slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? path : path.substr(slash + 1);
+    const auto slash = path.find_last_of(u"\\/");
+    return slash == Text::npos ? path : path.substr(slash + 1);
 }
 
-std::string DisplayName(const std::wstring& path)
+std::string DisplayName(const Text& path)
 {
-    return Narrow(path);
+    return Utf8(path);
 }
 
 }  // namespace shell

@@ -5,6 +5,7 @@
 #include "Application.h"
 #include "app/shell/Document.h"
 #include "Resources.h"
+#include "Win32Types.h"
 #include "StatusBar.h"
 #include "ToolBar.h"
 #include "platform/win32/WinApi.h"
@@ -44,7 +45,7 @@ struct FrameMessages {
             return 0;
         case WM_SETFOCUS:
             if (frame->m_view && frame->m_view->Window())
-                SetFocus(frame->m_view->Window());
+                SetFocus(ToHwnd(frame->m_view->Window()));
             return 0;
         case WM_COMMAND:
             // Menus (0) and accelerators (1) send no window; buttons send their bar.
@@ -70,8 +71,7 @@ struct FrameMessages {
             if (flags == 0xFFFF && lParam == 0)
                 frame->SetMessageText(std::wstring());  // the menu closed
             else if (!(flags & (MF_POPUP | MF_SEPARATOR)))
-                frame->SetMessageText(StringField(
-                    frame->GetResources().String(LOWORD(wParam)).value_or(std::wstring()), 0));
+                frame->SetMessageText(frame->GetResources().Field(LOWORD(wParam), 0));
             else
                 frame->SetMessageText(L" ");
             return 0;
@@ -85,7 +85,7 @@ struct FrameMessages {
                 auto* info = reinterpret_cast<NMTTDISPINFOW*>(lParam);
                 const unsigned id = static_cast<unsigned>(header->idFrom);
                 // A command whose string has no second field has no tooltip.
-                frame->m_tipText = StringField(frame->GetResources().String(id).value_or(std::wstring()), 1);
+                frame->m_tipText = frame->GetResources().Field(id, 1);
                 info->lpszText = frame->m_tipText.data();
                 info->hinst = nullptr;
                 return 0;
@@ -97,8 +97,8 @@ struct FrameMessages {
                     if (hot->dwFlags & HICF_LEAVING)
                         frame->SetMessageText(std::wstring());
                     else
-                        frame->SetMessageText(StringField(
-                            frame->GetResources().String(static_cast<unsigned>(hot->idNew)).value_or(std::wstring()), 0));
+                        frame->SetMessageText(
+                            frame->GetResources().Field(static_cast<unsigned>(hot->idNew), 0));
                 }
                 return 0;
             }
@@ -298,7 +298,7 @@ void FrameWnd::RecalcLayout()
         }
     }
     if (m_view && m_view->Window())
-        SetWindowPos(m_view->Window(), nullptr, 0, top, client.right, bottom > top ? bottom - top : 0,
+        SetWindowPos(ToHwnd(m_view->Window()), nullptr, 0, top, client.right, bottom > top ? bottom - top : 0,
                      SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -316,7 +316,13 @@ void FrameWnd::SetMessageText(const std::wstring& text)
 void FrameWnd::SetCaption(const Text& caption)
 {
     if (m_hwnd)
-        SetWindowTextW(m_hwnd, caption.c_str());
+        SetWindowTextW(m_hwnd, ToWide(caption).c_str());
+}
+
+const Resources& FrameWnd::GetResources() const
+{
+    static const Resources resources;
+    return resources;
 }
 
 void FrameWnd::CloseWindow()

@@ -46,12 +46,14 @@ public:
     void SetMessageText(const std::wstring& text);
 
     HWND__* Handle() const { return m_hwnd; }
+    // The program's resources, which the system keeps in the .exe.
+    const Resources& GetResources() const;
     HACCEL__* Accelerators() const { return m_accelerators; }
 
 protected:
     bool CreateFrameWindow(unsigned resourceId, const platform::CreateStruct& cs,
                            const CreateContext& context) override;
-    NativeWindow ClientParent() override { return m_hwnd; }
+    NativeWindow ClientParent() override { return NativeWindow(m_hwnd); }
     // The view's window is laid out with the bars, in RecalcLayout.
     void SetClient(NativeWindow) override {}
     void SetCaption(const Text& caption) override;

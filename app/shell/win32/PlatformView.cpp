@@ -1,6 +1,7 @@
 #include "app/shell/PlatformView.h"
 
 #include "app/shell/ViewCreation.h"
+#include "Win32Types.h"
 #include "platform/win32/Win32Window.h"
 
 namespace shell {
@@ -16,13 +17,13 @@ public:
     // The window goes first: the view hears OnDestroy while it still exists.
     ~PlatformHostedView() override { m_window.reset(); }
 
-    bool Create(HWND__* parent)
+    bool Create(NativeWindow parent)
     {
         platform::CreateStruct request;
-        return m_window->create(request, parent, std::string());
+        return m_window->create(request, ToHwnd(parent), std::string());
     }
     platform::CommandTarget& Target() override { return *m_view; }
-    HWND__* Window() override { return m_window->handle(); }
+    NativeWindow Window() override { return FromHwnd(m_window->handle()); }
 
 private:
     std::unique_ptr<platform::View> m_view;
@@ -31,7 +32,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<HostedView> HostPlatformView(std::unique_ptr<platform::View> view, HWND__* parent)
+std::unique_ptr<HostedView> HostPlatformView(std::unique_ptr<platform::View> view, NativeWindow parent)
 {
     auto hosted = std::make_unique<PlatformHostedView>(std::move(view));
     if (!CreatingViewWindow([&] { return hosted->Create(parent); }))

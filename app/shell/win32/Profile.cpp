@@ -1,15 +1,17 @@
 #include "Profile.h"
 
+#include "Win32Types.h"
+
 #include "platform/win32/WinApi.h"
 
 namespace shell {
 
-std::unique_ptr<Profile> Profile::Open(const std::wstring& organisation, const std::wstring& appName,
-                                       ProfileAccess access)
+std::unique_ptr<Profile> RegistryProfile::Open(const Text& organisation, const Text& appName,
+                                               ProfileAccess access)
 {
     if (organisation.empty() || appName.empty())
         return nullptr;
-    const std::wstring name = L"Software\\" + organisation + L"\\" + appName;
+    const std::wstring name = L"Software\\" + ToWide(organisation) + L"\\" + ToWide(appName);
     HKEY key = nullptr;
     const LONG status =
         access == ProfileAccess::Read
@@ -18,16 +20,18 @@ std::unique_ptr<Profile> Profile::Open(const std::wstring& organisation, const s
                               nullptr, &key, nullptr);
     if (status != ERROR_SUCCESS)
         return nullptr;
-    return std::unique_ptr<Profile>(new Profile(key));
+    return std::unique_ptr<Profile>(new RegistryProfile(key));
 }
 
-Profile::~Profile()
+RegistryProfile::~RegistryProfile()
 {
     RegCloseKey(m_key);
 }
 
-std::optional<ProfileString> Profile::GetString(const std::wstring& section, const std::wstring& entry) const
+std::optional<ProfileString> RegistryProfile::GetString(const Text& textSection, const Text& textEntry) const
 {
+    const std::wstring section = ToWide(textSection);
+    const std::wstring entry = ToWide(textEntry);
     // Read as stored: an expandable string unexpanded, so that it goes back as it came.
     constexpr DWORD kStrings = RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND;
     DWORD type = 0;
@@ -44,42 +48,43 @@ std::optional<ProfileString> Profile::GetString(const std::wstring& section, con
     value.resize(size / sizeof(wchar_t));
     while (!value.empty() && value.back() == L'\0')
         value.pop_back();
-    return ProfileString{value, type == REG_EXPAND_SZ};
+    return ProfileString{FromWide(value), type == REG_EXPAND_SZ};
 }
 
-std::optional<int> Profile::GetInt(const std::wstring& section, const std::wstring& entry) const
+std::optional<int> RegistryProfile::GetInt(const Text& section, const Text& entry) const
 {
     DWORD value = 0;
     DWORD size = sizeof(value);
-    if (RegGetValueW(m_key, section.c_str(), entry.c_str(), RRF_RT_REG_DWORD, nullptr, &value, &size) !=
+    if (RegGetValueW(m_key, ToWide(section).c_str(), ToWide(entry).c_str(), RRF_RT_REG_DWORD, nullptr, &value, &size) !=
         ERROR_SUCCESS)
         return std::nullopt;
     return static_cast<int>(value);
 }
 
-void Profile::RemoveSection(const std::wstring& section)
+void RegistryProfile::RemoveSection(const Text& section)
 {
-    RegDeleteKeyW(m_key, section.c_str());
+    RegDeleteKeyW(m_key, ToWide(section).c_str());
 }
 
-void Profile::Write(const std::wstring& section, const std::wstring& entry, unsigned long type,
-                    const void* data, unsigned long size)
+void RegistryProfile::Write(const Text& section, const Text& entry, unsigned long type,
+                            const void* data, unsigned long size)
 {
     HKEY key = nullptr;
-    if (RegCreateKeyExW(m_key, section.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
+    if (RegCreateKeyExW(m_key, ToWide(section).c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
         ERROR_SUCCESS)
         return;
-    RegSetValueExW(key, entry.c_str(), 0, type, static_cast<const BYTE*>(data), size);
+    RegSetValueExW(key, ToWide(entry).c_str(), 0, type, static_cast<const BYTE*>(data), size);
     RegCloseKey(key);
 }
 
-void Profile::WriteString(const std::wstring& section, const std::wstring& entry, const ProfileString& value)
+void RegistryProfile::WriteString(const Text& section, const Text& entry, const ProfileString& value)
 {
-    Write(section, entry, value.expandable ? REG_EXPAND_SZ : REG_SZ, value.text.c_str(),
-          static_cast<DWORD>((value.text.size() + 1) * sizeof(wchar_t)));
+    const std::wstring text = ToWide(value.text);
+    Write(section, entry, value.expandable ? REG_EXPAND_SZ : REG_SZ, text.c_str(),
+          static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
 }
 
-void Profile::WriteInt(const std::wstring& section, const std::wstring& entry, int value)
+void RegistryProfile::WriteInt(const Text& section, const Text& entry, int value)
 {
     const DWORD dword = static_cast<DWORD>(value);
     Write(section, entry, REG_DWORD, &dword, sizeof(dword));

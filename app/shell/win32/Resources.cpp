@@ -1,6 +1,6 @@
 #include "Resources.h"
 
-#include "app/shell/StringField.h"
+#include "Win32Types.h"
 #include "platform/win32/WinApi.h"
 
 namespace shell {
@@ -15,9 +15,9 @@ std::optional<std::wstring> Resources::String(unsigned id) const
     return std::wstring(text, static_cast<std::size_t>(length));
 }
 
-std::wstring StringField(std::wstring_view text, int index)
+std::wstring Resources::Field(unsigned id, int index) const
 {
-    return std::wstring(shell::StringField<wchar_t>(text, index));
+    return ToWide(StringField(FromWide(String(id).value_or(std::wstring())), index));
 }
 
 }  // namespace shell

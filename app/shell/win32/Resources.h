@@ -13,9 +13,8 @@ class Resources {
 public:
     // Null when the table has no such string.
     std::optional<std::wstring> String(unsigned id) const;
+    // Field `index` of string `id` (StringField); empty when there is no such string.
+    std::wstring Field(unsigned id, int index) const;
 };
-
-// Field `index` of a string whose fields are separated by "\n".
-std::wstring StringField(std::wstring_view text, int index);
 
 }  // namespace shell
