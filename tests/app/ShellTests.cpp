@@ -131,6 +131,27 @@ TEST(RecentFileList, ReadSkipsWhatIsNotAFileNameWriteReplacesTheSection)
     EXPECT_FALSE(settings.childGroups().contains(QStringLiteral("Recent File List")));
 }
 
+// A write that falls short fails the archive for good: nothing after it reaches the file, so
+// a save never commits a file with a hole in it.
+TEST(Archive, AShortWriteFailsItForGoodAndNothingMoreIsWritten)
+{
+    struct ShortAfterFirst : shell::Archive {
+        ShortAfterFirst() : Archive(true) {}
+        bool WriteAll(std::string_view bytes) override
+        {
+            written.push_back(std::string(bytes));
+            return written.size() != 2;
+        }
+        std::vector<std::string> written;
+    } archive;
+    EXPECT_TRUE(archive.Write("one"));
+    EXPECT_FALSE(archive.Failed());
+    EXPECT_FALSE(archive.Write("two"));
+    EXPECT_FALSE(archive.Write("three"));
+    EXPECT_TRUE(archive.Failed());
+    EXPECT_EQ(archive.written, (std::vector<std::string>{"one", "two"}));
+}
+
 TEST(CommandLineInfo, StandardArgumentsGiveTheirShellCommand)
 {
     using Command = shell::CommandLineInfo::ShellCommand;

@@ -23,11 +23,13 @@ TEST(Text, Utf8ComesAndGoesUnchangedAndWhatDoesNotDecodeIsReplaced)
         {"r\xC3\xA9sum\xC3\xA9 \xD0\x96.zvx", u"résumé Ж.zvx", "r\xC3\xA9sum\xC3\xA9 \xD0\x96.zvx"},
         {"\xE2\x82\xAC", u"\u20AC", "\xE2\x82\xAC"},
         {"\xF0\x9F\x90\x9D!", u"\U0001F41D!", "\xF0\x9F\x90\x9D!"},
+        {"\xF0\x90\x80\x80", u"\U00010000", "\xF0\x90\x80\x80"},
         // A stray continuation byte, a sequence cut short, an overlong form, an encoded
         // surrogate, a byte that never starts anything: one U+FFFD per piece.
         {"a\x80" "b", u"a\uFFFDb", "a\xEF\xBF\xBD" "b"},
         {"a\xE2\x82", u"a\uFFFD", "a\xEF\xBF\xBD"},
         {"\xC0\xAF", u"\uFFFD\uFFFD", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"\xE0\x9F\xBF", u"\uFFFD\uFFFD\uFFFD", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"\xF5x", u"\uFFFDx", "\xEF\xBF\xBDx"},
     };
