@@ -165,7 +165,7 @@ bool FrameWnd::CreateFrameWindow(unsigned resourceId, const platform::CreateStru
     }
 
     m_creating = &context;
-    HWND hwnd = CreateWindowExW(0, kFrameClass, GetTitle().c_str(), cs.style & ~FWS_ADDTOTITLE,
+    HWND hwnd = CreateWindowExW(0, kFrameClass, ToWide(GetTitle()).c_str(), cs.style & ~FWS_ADDTOTITLE,
                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                                 nullptr, menu, instance, this);
     m_creating = nullptr;
