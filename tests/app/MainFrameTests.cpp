@@ -314,6 +314,24 @@ TEST_F(Program, StartedWithAReadableFileShowsItsNameAndTheSameSwarm)
     EXPECT_TRUE(messages.Messages().empty());
 }
 
+// A name with letters outside ASCII reaches the caption, the recent files and the settings
+// store as it was given.
+TEST_F(Program, AFileNameOutsideAsciiIsShownAndKeptAsGiven)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QString::fromUtf8("r\xC3\xA9sum\xC3\xA9-\xD0\x96.zvx"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(Start({path}));
+    EXPECT_EQ(NativeTitle(), QString::fromUtf8("Zarvex - r\xC3\xA9sum\xC3\xA9-\xD0\x96.zvx"));
+    EXPECT_EQ(app.GetRecentFileList()->Entries(), shell::TextList{shell::FromQt(path)});
+    app.SaveStdProfileSettings();
+    QSettings stored(apptest::SettingsFile(), QSettings::IniFormat);
+    EXPECT_EQ(stored.value(QStringLiteral("Recent File List/File1")).toString(), path);
+}
+
 TEST_F(Program, StartedWithAMissingFileReportsItAndEnds)
 {
     QTemporaryDir dir;
