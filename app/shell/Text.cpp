@@ -1,111 +1,30 @@
 #include "app/shell/Text.h"
 
-#include <cstdint>
+#include <utf8.h>
 
 namespace shell {
 
-namespace {
-
-constexpr char32_t kReplacement = 0xFFFD;
-
-void Append(Text& out, char32_t c)
-{
-    if (c < 0x10000) {
-        out.push_back(static_cast<char16_t>(c));
-    } else {
-        c -= 0x10000;
-        out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-        out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
-    }
-}
-
-void Append(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
-
-}  // namespace
-
 Text TextFromUtf8(std::string_view utf8)
 {
-    Text out;
-    out.reserve(utf8.size());
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        const auto lead = static_cast<std::uint8_t>(utf8[i]);
-        if (lead < 0x80) {
-            out.push_back(lead);
-            ++i;
-            continue;
-        }
-        // The sequence's length and the range its second byte must lie in, which rules out
-        // overlong forms, surrogates and values past U+10FFFF.
-        int length = 0;
-        std::uint8_t low = 0x80;
-        std::uint8_t high = 0xBF;
-        char32_t c = 0;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-            c = lead & 0x1F;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            c = lead & 0x0F;
-            low = lead == 0xE0 ? 0xA0 : 0x80;
-            high = lead == 0xED ? 0x9F : 0xBF;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            c = lead & 0x07;
-            low = lead == 0xF0 ? 0x90 : 0x80;
-            high = lead == 0xF4 ? 0x8F : 0xBF;
-        }
-        ++i;
-        int taken = 1;
-        while (length > 0 && taken < length && i < utf8.size()) {
-            const auto next = static_cast<std::uint8_t>(utf8[i]);
-            if (next < low || next > high)
-                break;
-            c = (c << 6) | (next & 0x3F);
-            low = 0x80;
-            high = 0xBF;
-            ++i;
-            ++taken;
-        }
-        Append(out, length > 0 && taken == length ? c : kReplacement);
-    }
-    return out;
+    return utf8::utf8to16(utf8::replace_invalid(utf8));
 }
 
 std::string Utf8(std::u16string_view text)
 {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i];
-        char32_t c = unit;
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((unit - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+    // utfcpp throws on an unpaired surrogate; a name that has one (Windows allows them in
+    // file names) still shows, with U+FFFD in its place.
+    Text paired(text);
+    for (std::size_t i = 0; i < paired.size(); ++i) {
+        const char16_t unit = paired[i];
+        if (unit < 0xD800 || unit > 0xDFFF)
+            continue;
+        if (unit <= 0xDBFF && i + 1 < paired.size() && paired[i + 1] >= 0xDC00 &&
+            paired[i + 1] <= 0xDFFF)
             ++i;
-        } else if (unit >= 0xD800 && unit <= 0xDFFF) {
-            c = kReplacement;
-        }
-        Append(out, c);
+        else
+            paired[i] = 0xFFFD;
     }
-    return out;
+    return utf8::utf16to8(paired);
 }
 
 Text StringField(std::u16string_view text, int index)

@@ -18,8 +18,8 @@ inline bool IsEmpty(const Text& text)
     return text.empty();
 }
 
-// What is not UTF-8 (a stray byte, a cut-off sequence) becomes U+FFFD, one for each
-// maximal piece that does not decode.
+// What is not UTF-8 (a stray byte, a cut-off sequence) becomes U+FFFD: one for each stray
+// byte, one for a broken sequence with the continuation bytes that follow its lead.
 Text TextFromUtf8(std::string_view utf8);
 // An unpaired surrogate becomes U+FFFD.
 std::string Utf8(std::u16string_view text);

@@ -24,13 +24,15 @@ TEST(Text, Utf8ComesAndGoesUnchangedAndWhatDoesNotDecodeIsReplaced)
         {"\xE2\x82\xAC", u"\u20AC", "\xE2\x82\xAC"},
         {"\xF0\x9F\x90\x9D!", u"\U0001F41D!", "\xF0\x9F\x90\x9D!"},
         {"\xF0\x90\x80\x80", u"\U00010000", "\xF0\x90\x80\x80"},
-        // A stray continuation byte, a sequence cut short, an overlong form, an encoded
-        // surrogate, a byte that never starts anything: one U+FFFD per piece.
+        // A stray continuation byte, a sequence cut short (at the end and before more text),
+        // an overlong form, an encoded surrogate, a byte that never starts anything: one
+        // U+FFFD for each, a broken sequence's continuation bytes going with it.
         {"a\x80" "b", u"a\uFFFDb", "a\xEF\xBF\xBD" "b"},
         {"a\xE2\x82", u"a\uFFFD", "a\xEF\xBF\xBD"},
-        {"\xC0\xAF", u"\uFFFD\uFFFD", "\xEF\xBF\xBD\xEF\xBF\xBD"},
-        {"\xE0\x9F\xBF", u"\uFFFD\uFFFD\uFFFD", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
-        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"\xE2\x82x", u"\uFFFDx", "\xEF\xBF\xBDx"},
+        {"\xC0\xAF", u"\uFFFD", "\xEF\xBF\xBD"},
+        {"\xE0\x9F\xBF", u"\uFFFD", "\xEF\xBF\xBD"},
+        {"\xED\xA0\x80", u"\uFFFD", "\xEF\xBF\xBD"},
         {"\xF5x", u"\uFFFDx", "\xEF\xBF\xBDx"},
     };
     for (const auto& c : cases) {
@@ -47,8 +49,19 @@ TEST(Text, Utf8ComesAndGoesUnchangedAndWhatDoesNotDecodeIsReplaced)
 
 TEST(Text, AnUnpairedSurrogateBecomesTheReplacementCharacter)
 {
-    const std::u16string lone{u'a', char16_t(0xD83D), u'b', char16_t(0xDC1D)};
-    EXPECT_EQ(shell::Utf8(lone), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+    constexpr char16_t high = 0xD83D;
+    constexpr char16_t low = 0xDC1D;
+    const struct {
+        std::u16string text;
+        const char* utf8;
+    } cases[] = {
+        {{u'a', high, u'b', low}, "a\xEF\xBF\xBD" "b\xEF\xBF\xBD"},
+        // A lead surrogate before a whole pair; two trail surrogates and a lead at the end.
+        {{high, high, low}, "\xEF\xBF\xBD\xF0\x9F\x90\x9D"},
+        {{low, low, high}, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(shell::Utf8(c.text), c.utf8);
 }
 
 TEST(StringField, SplitsOnNewlinesAndIsEmptyPastTheLast)
