@@ -1,7 +1,7 @@
 # What the Windows build takes from the build machine: the header-only libraries the tools
-# and the shell use (Debian's copies; their CMake packages would put /usr/include, the Linux headers, on the
-# cross-compiler's path, so only their own folders are staged) and GoogleTest built from
-# Debian's sources. GL is cmake/ZarvexGl.cmake's, as on every system.
+# and the shell use (Debian's copies; their CMake packages would put /usr/include, the Linux
+# headers, on the cross-compiler's path, so only their own folders are staged) and GoogleTest
+# built from Debian's sources. GL is cmake/ZarvexGl.cmake's, as on every system.
 
 set(ZARVEX_STAGED_INCLUDE ${CMAKE_BINARY_DIR}/staged-include)
 file(MAKE_DIRECTORY ${ZARVEX_STAGED_INCLUDE})
